@@ -1,0 +1,31 @@
+#pragma once
+// Profile (INI) files with the behaviour the settings file and the map files rely on:
+// sections and keys matched without regard to ASCII case; the value after the first "=" with
+// surrounding blanks and tabs removed and one pair of matching surrounding quotes removed; the
+// first of two equal sections or keys wins; lines starting with ";" are not keys; CR LF, LF and
+// lone CR all end lines; a key before any section belongs to no named section; text in the file
+// is CP932, text in and out of these functions is UTF-8.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vasq::platform {
+
+// The value of key in section, or def when the file, the section or the key is missing.
+std::string GetProfileString(const std::filesystem::path& file, std::string_view section,
+                             std::string_view key, std::string_view def);
+
+// The leading whole number of the value (optional sign, then digits; a non-number reads as 0),
+// or def when the key is missing.
+int GetProfileInt(const std::filesystem::path& file, std::string_view section,
+                  std::string_view key, int def);
+
+// Replaces the value of an existing key (keeping every other line byte for byte), appends a
+// missing key at the end of its section and a missing section at the end of the file, writes
+// CR LF, creates the file when missing. Goes through a temporary file and a rename.
+// Returns false when the file could not be written (the old file is then untouched).
+bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
+                        std::string_view key, std::string_view value);
+
+}  // namespace vasq::platform
