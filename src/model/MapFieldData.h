@@ -2,6 +2,7 @@
 // One terrain type of the catalogue.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vasq::model {
@@ -9,7 +10,8 @@ namespace vasq::model {
 class MapFieldData {
 public:
     // Number is the tile index as decimal text; it is stored as an integer.
-    void InitMapData(std::int32_t ID, const std::string& Name, const std::string& JName,
+    // Text that is not a decimal integer is refused (false, record unchanged).
+    bool InitMapData(std::int32_t ID, const std::string& Name, const std::string& JName,
                      const std::string& ShortName, const std::string& Text,
                      const std::string& Number);
 
@@ -28,5 +30,7 @@ private:
     std::string text_;
     std::int32_t imageNumber_ = 0;
 };
+
+using MapFieldDataRef = std::shared_ptr<const MapFieldData>;
 
 }  // namespace vasq::model

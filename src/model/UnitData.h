@@ -2,6 +2,7 @@
 // One unit type of the catalogue, or one of the four Masters (negative myudID).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,15 +13,18 @@ namespace vasq::model {
 class UnitData {
 public:
     // Stores every field; keeps references to WeaponID[0] .. WeaponID[Count - 1].
-    void initUnitData(std::int32_t ID, const std::string& Name, float Cost, std::int32_t HP,
+    // Refuses (false, record unchanged) a Count that is negative, larger than the
+    // array, or that would take an empty reference.
+    bool initUnitData(std::int32_t ID, const std::string& Name, float Cost, std::int32_t HP,
                       std::int16_t Move, std::int32_t DFP, std::int32_t MGR, std::int16_t FDType,
                       std::int16_t Speed, std::int16_t Size, std::int16_t OSkill,
                       std::int16_t DSkill, const std::string& Text, const std::string& AttackText,
                       std::int32_t ImageNumber, std::int16_t Count,
-                      const std::vector<const UnitWeapon*>& WeaponID);
+                      const std::vector<UnitWeaponRef>& WeaponID);
 
     std::int32_t myudWeaponCount() const { return static_cast<std::int32_t>(weapons_.size()); }
     // The weapon at position ID (0 .. count - 1); nullptr for a position outside the list.
+    // The weapon lives at least as long as this record.
     const UnitWeapon* myudWeaponRef(int ID) const;
     std::string DisplayDefensiveSkill() const;
     std::string DisplayOffensiveSkill() const;
@@ -61,8 +65,11 @@ private:
     std::string text_;
     std::string attackText_;
     std::int32_t imageNumber_ = 0;
-    std::vector<const UnitWeapon*> weapons_;
+    std::vector<UnitWeaponRef> weapons_;
 };
+
+// Records are shared, read-only, by everything that refers to them.
+using UnitDataRef = std::shared_ptr<const UnitData>;
 
 // Rounds to the nearest whole number with a half going to the even neighbour.
 std::int32_t RoundHalfEven(double value);

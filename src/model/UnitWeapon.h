@@ -2,6 +2,7 @@
 // One weapon of a unit type: a row of the built-in weapon table (or the Masters' weapon).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vasq::model {
@@ -38,6 +39,9 @@ private:
     std::int32_t effect_ = 0;
     std::int32_t udID_ = 0;
 };
+
+// Weapons are shared, read-only, by the unit types that carry them.
+using UnitWeaponRef = std::shared_ptr<const UnitWeapon>;
 
 // Display texts of the code sets, shared by records, windows and the combat log.
 std::string WeaponTypeText(int weaponType);          // "" for 0 and unknown codes
