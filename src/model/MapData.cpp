@@ -1,0 +1,297 @@
+#include "model/MapData.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "model/PrivateProfile.h"
+#include "model/TextFields.h"
+#include "model/modClassIDGenerator.h"
+
+namespace vasq::model {
+
+namespace {
+
+using TextFields::Join;
+using TextFields::ParseWholeNumber;
+using TextFields::TrimBlanks;
+
+// Why a map cannot be played, for the player and the map's author.
+namespace text {
+constexpr std::string_view FileGone = "マップファイルを読み込めません。";
+constexpr std::string_view TeamCountRange = "軍の数（TeamCount）は 1～";
+constexpr std::string_view MaxSummonRange = "最大召喚数（MaxSummonUnit）は 0～";
+constexpr std::string_view ColumnRange = "マップの大きさは MaxColumn を 1～";
+constexpr std::string_view RowRange = "、MaxRow を 1～";
+constexpr std::string_view RangeEnd = " で指定してください。";
+constexpr std::string_view RowKey = "地形の行 MapImage";
+constexpr std::string_view RowMissing = " がありません。";
+constexpr std::string_view RowShort = " の地形コードが ";
+constexpr std::string_view RowShortEnd = " 個に足りません。";
+constexpr std::string_view TeamMPKey = "初期ＭＰ TeamMP";
+constexpr std::string_view TeamMPBad = " がないか、数値ではありません。";
+constexpr std::string_view PositionCountRange =
+    "初期配置の数（PositionCount）は 1 以上、マスの数以下で指定してください。";
+constexpr std::string_view PositionKey = "初期配置 StartPosition";
+constexpr std::string_view PositionFields = " は「軍,番号,X,行」の 4 つの整数で指定してください。";
+constexpr std::string_view PositionTeamUnit = " の軍または番号が範囲外です。";
+constexpr std::string_view PositionOffMap = " がマップの外にあります。";
+constexpr std::string_view PositionSameCell = " が別の初期配置と同じマスにあります。";
+}  // namespace text
+
+constexpr std::string_view kGeneral = "General";
+constexpr std::string_view kMapInfo = "MapInfo";
+constexpr std::string_view kTeamInfo = "TeamInfo";
+constexpr std::string_view kInitialPosition = "InitialPosition";
+
+// Stands for "missing or empty": a stored text never holds a NUL.
+const std::string kNoText(1, '\0');
+
+std::vector<std::string_view> SplitAtComma(std::string_view s, std::size_t maxFields) {
+    std::vector<std::string_view> fields;
+    while (fields.size() + 1 < maxFields) {
+        auto comma = s.find(',');
+        if (comma == std::string_view::npos) break;
+        fields.push_back(s.substr(0, comma));
+        s.remove_prefix(comma + 1);
+    }
+    fields.push_back(s);
+    return fields;
+}
+
+// A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
+std::optional<std::int32_t> ParseDecimalNumber(std::string_view s) {
+    s = TrimBlanks(s);
+    std::string_view digits = s;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    bool anyDigit = false;
+    bool point = false;
+    for (char c : digits) {
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    if (s.front() == '+') s.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    double rounded = std::nearbyint(value);
+    if (rounded < std::numeric_limits<std::int32_t>::min() ||
+        rounded > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace
+
+MapData::MapData() : classDebugID_(modClassIDGenerator::NextClassID()) {}
+
+void MapData::Init(std::string_view IniFile) {
+    iniFileName_ = std::string(IniFile);
+    if (PrivateProfile::FileLength(iniFileName_) <= 0) return;
+    mapName_ = PrivateProfile::GetString(iniFileName_, kGeneral, "MapName", "");
+    mapVersion_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Version", "");
+    infomationText_ = PrivateProfile::GetString(iniFileName_, kGeneral, "InfomationText", "");
+    author_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Author", "");
+    maxSummonUnit_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxSummonUnit", 0);
+    teamCount_ = PrivateProfile::GetInt(iniFileName_, kTeamInfo, "TeamCount", 0);
+}
+
+void MapData::LoadDetail() const {
+    if (detailLoaded_) return;
+    // Set first, so that a question asked while reading cannot start a second read.
+    detailLoaded_ = true;
+    ReadDetail();
+}
+
+void MapData::MarkUnusable(std::string reason) const {
+    if (unusableReason_.empty()) unusableReason_ = std::move(reason);
+}
+
+void MapData::ReadDetail() const {
+    if (PrivateProfile::FileLength(iniFileName_) <= 0) MarkUnusable(std::string(text::FileGone));
+    if (teamCount_ < 1 || teamCount_ > kMaxTeamCount) {
+        MarkUnusable(Join({text::TeamCountRange, std::to_string(kMaxTeamCount), text::RangeEnd}));
+    }
+    if (maxSummonUnit_ < 0 || maxSummonUnit_ > kMaxSummonUnitLimit) {
+        MarkUnusable(Join({text::MaxSummonRange, std::to_string(kMaxSummonUnitLimit), text::RangeEnd}));
+    }
+    maxColumn_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxColumn", 0);
+    maxRow_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxRow", 0);
+    mpRecovery_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MpRecovery", 0);
+    ReadTerrain();
+    ReadTeamMP();
+    ReadStartPositions();
+    CheckStartRecords();
+}
+
+void MapData::ReadTerrain() const {
+    if (maxColumn_ < 1 || maxColumn_ > kMaxColumnLimit || maxRow_ < 1 || maxRow_ > kMaxRowLimit) {
+        MarkUnusable(Join({text::ColumnRange, std::to_string(kMaxColumnLimit), text::RowRange,
+                           std::to_string(kMaxRowLimit), text::RangeEnd}));
+        return;
+    }
+    mapImage_.assign(static_cast<std::size_t>(maxRow_), {});
+    for (std::int32_t y = 0; y < maxRow_; ++y) {
+        std::string key = "MapImage" + std::to_string(y);
+        std::string row = PrivateProfile::GetString(iniFileName_, kMapInfo, key, kNoText);
+        if (row == kNoText) {
+            MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
+            continue;
+        }
+        auto fields = SplitAtComma(row, std::string_view::npos);
+        if (fields.size() < static_cast<std::size_t>(maxColumn_)) {
+            MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,
+                               std::to_string(maxColumn_), text::RowShortEnd}));
+        } else {
+            fields.resize(static_cast<std::size_t>(maxColumn_));
+        }
+        auto& cells = mapImage_[static_cast<std::size_t>(y)];
+        for (auto field : fields) cells.emplace_back(field);
+    }
+}
+
+void MapData::ReadTeamMP() const {
+    if (teamCount_ < 1 || teamCount_ > kMaxTeamCount) return;
+    for (std::int32_t i = 0; i < teamCount_; ++i) {
+        std::string key = "TeamMP" + std::to_string(i);
+        auto mp = ParseDecimalNumber(PrivateProfile::GetString(iniFileName_, kTeamInfo, key, ""));
+        if (!mp) MarkUnusable(Join({text::TeamMPKey, std::to_string(i), text::TeamMPBad}));
+        teamMP_.push_back(mp);
+    }
+}
+
+void MapData::ReadStartPositions() const {
+    startPositionCount_ = PrivateProfile::GetInt(iniFileName_, kInitialPosition, "PositionCount", 0);
+    // More records than cells would put two on one cell; the bound also keeps a silly count
+    // from reading forever.
+    if (startPositionCount_ < 1 || mapImage_.empty() || startPositionCount_ > MaxIndex()) {
+        MarkUnusable(std::string(text::PositionCountRange));
+        return;
+    }
+    for (std::int32_t i = 0; i < startPositionCount_; ++i) {
+        std::string key = "StartPosition" + std::to_string(i);
+        auto fields = SplitAtComma(PrivateProfile::GetString(iniFileName_, kInitialPosition, key, ""), 4);
+        std::optional<StartRecord> record;
+        if (fields.size() == 4) {
+            auto team = ParseWholeNumber(fields[0]);
+            auto unit = ParseWholeNumber(fields[1]);
+            auto x = ParseWholeNumber(fields[2]);
+            auto y = ParseWholeNumber(fields[3]);
+            if (team && unit && x && y) record = StartRecord{*team, *unit, *x, *y};
+        }
+        if (!record) MarkUnusable(Join({text::PositionKey, std::to_string(i), text::PositionFields}));
+        startRecords_.push_back(record);
+    }
+}
+
+void MapData::CheckStartRecords() const {
+    std::set<std::pair<std::int32_t, std::int32_t>> taken;
+    for (std::size_t i = 0; i < startRecords_.size(); ++i) {
+        if (!startRecords_[i]) continue;
+        const StartRecord& r = *startRecords_[i];
+        std::string key = std::to_string(i);
+        if (r.Team < 0 || r.Team >= teamCount_ || r.Unit < 0 || r.Unit > maxSummonUnit_) {
+            MarkUnusable(Join({text::PositionKey, key, text::PositionTeamUnit}));
+            continue;
+        }
+        // Skewed x = column + (row + 1) \ 2, so odd rows sit half a cell to the right.
+        std::int64_t column = static_cast<std::int64_t>(r.X) - (static_cast<std::int64_t>(r.Y) + 1) / 2;
+        if (r.Y < 0 || r.Y >= maxRow_ || column < 0 || column >= maxColumn_) {
+            MarkUnusable(Join({text::PositionKey, key, text::PositionOffMap}));
+            continue;
+        }
+        if (!taken.insert({r.X, r.Y}).second) {
+            MarkUnusable(Join({text::PositionKey, key, text::PositionSameCell}));
+        }
+    }
+}
+
+const MapData::StartRecord* MapData::Record(std::int32_t index) const {
+    LoadDetail();
+    if (index < 0 || static_cast<std::size_t>(index) >= startRecords_.size()) return nullptr;
+    const auto& record = startRecords_[static_cast<std::size_t>(index)];
+    return record ? &*record : nullptr;
+}
+
+std::optional<std::int32_t> MapData::StartPositionTeam(std::int32_t Index) const {
+    const StartRecord* r = Record(Index);
+    return r ? std::optional(r->Team) : std::nullopt;
+}
+
+std::optional<std::int32_t> MapData::StartPositionUnit(std::int32_t Index) const {
+    const StartRecord* r = Record(Index);
+    return r ? std::optional(r->Unit) : std::nullopt;
+}
+
+std::optional<std::int32_t> MapData::StartPositionX(std::int32_t Index) const {
+    const StartRecord* r = Record(Index);
+    return r ? std::optional(r->X) : std::nullopt;
+}
+
+std::optional<std::int32_t> MapData::StartPositionY(std::int32_t Index) const {
+    const StartRecord* r = Record(Index);
+    return r ? std::optional(r->Y) : std::nullopt;
+}
+
+std::int32_t MapData::StartPositionCount() const {
+    LoadDetail();
+    return startPositionCount_;
+}
+
+std::optional<std::int32_t> MapData::TeamMP(std::int16_t Index) const {
+    LoadDetail();
+    if (Index < 0 || static_cast<std::size_t>(Index) >= teamMP_.size()) return std::nullopt;
+    return teamMP_[static_cast<std::size_t>(Index)];
+}
+
+std::optional<std::string> MapData::MapImage(std::int32_t x, std::int32_t y) const {
+    LoadDetail();
+    if (y < 0 || static_cast<std::size_t>(y) >= mapImage_.size()) return std::nullopt;
+    const auto& row = mapImage_[static_cast<std::size_t>(y)];
+    if (x < 0 || static_cast<std::size_t>(x) >= row.size()) return std::nullopt;
+    return row[static_cast<std::size_t>(x)];
+}
+
+std::int32_t MapData::MpRecovery() const {
+    LoadDetail();
+    return mpRecovery_;
+}
+
+std::int32_t MapData::MaxRow() const {
+    LoadDetail();
+    return maxRow_;
+}
+
+std::int32_t MapData::MaxColumn() const {
+    LoadDetail();
+    return maxColumn_;
+}
+
+std::int32_t MapData::MaxIndex() const {
+    LoadDetail();
+    std::int64_t cells = static_cast<std::int64_t>(maxRow_) * maxColumn_;
+    if (cells > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (cells < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(cells);
+}
+
+bool MapData::IsUsable() const {
+    LoadDetail();
+    return unusableReason_.empty();
+}
+
+std::string MapData::UnusableReason() const {
+    LoadDetail();
+    return unusableReason_;
+}
+
+}  // namespace vasq::model

@@ -1,0 +1,103 @@
+#include "model/PrivateProfile.h"
+
+#include <charconv>
+#include <limits>
+
+#include "platform/CodePage.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+
+namespace vasq::model::PrivateProfile {
+
+namespace {
+
+// The platform read buffer held 32767 bytes of the file's code page, one of them the end mark.
+constexpr std::size_t kReadBufferText = 32766;
+
+bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// Cuts a text that is longer than the read buffer in the file's code page, never inside a
+// double-byte character.
+std::string CutToReadBuffer(std::string text) {
+    if (text.size() <= kReadBufferText) return text;  // UTF-8 is never shorter than CP932
+    std::string ansi = platform::Utf8ToAnsi(text);
+    if (ansi.size() <= kReadBufferText) return text;
+    std::size_t end = 0;
+    while (end < ansi.size()) {
+        std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(ansi[end])) ? 2 : 1;
+        if (end + step > kReadBufferText) break;
+        end += step;
+    }
+    ansi.resize(end);
+    return platform::AnsiToUtf8(ansi);
+}
+
+}  // namespace
+
+bool WriteString(std::string_view FileName, std::string_view Section, std::string_view Key,
+                 std::string_view Value) {
+    auto path = platform::ResolveProgramPath(FileName);
+    if (!path) return false;
+    return platform::WriteProfileString(*path, Section, Key, Value);
+}
+
+std::string GetString(std::string_view FileName, std::string_view Section, std::string_view Key,
+                      std::string_view Default) {
+    std::string result;
+    if (FileLength(FileName) != -1) {
+        if (auto path = platform::ResolveProgramPath(FileName)) {
+            result = platform::GetProfileString(*path, Section, Key, "");
+            if (auto nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
+            result = CutToReadBuffer(std::move(result));
+        }
+    }
+    if (result.empty()) return std::string(Default);
+    return result;
+}
+
+std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::string_view Key,
+                    std::int32_t Default) {
+    std::int32_t result = 0;
+    if (FileLength(FileName) != -1) {
+        if (auto path = platform::ResolveProgramPath(FileName)) {
+            result = platform::GetProfileInt(*path, Section, Key, 0);
+        }
+    }
+    return result == 0 ? Default : result;
+}
+
+std::int32_t FileLength(std::string_view FileName) {
+    std::int64_t length = platform::ProgramFileLength(FileName);
+    if (length < 0) return -1;
+    if (length > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(length);
+}
+
+std::string TwipsText(double twips) {
+    char buffer[400];  // the longest fixed form of a double
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, twips, std::chars_format::fixed);
+    if (ec != std::errc()) return "0";
+    return std::string(buffer, end);
+}
+
+}  // namespace vasq::model::PrivateProfile
+
+namespace vasq::model::Settings {
+
+std::int32_t Read(const IntKey& key) {
+    return PrivateProfile::GetInt(FileName, key.Section, key.Key, key.Default);
+}
+
+std::string Read(const TextKey& key) {
+    return PrivateProfile::GetString(FileName, key.Section, key.Key, key.Default);
+}
+
+bool Write(const IntKey& key, std::string_view value) {
+    return PrivateProfile::WriteString(FileName, key.Section, key.Key, value);
+}
+
+bool Write(const TextKey& key, std::string_view value) {
+    return PrivateProfile::WriteString(FileName, key.Section, key.Key, value);
+}
+
+}  // namespace vasq::model::Settings

@@ -1,0 +1,80 @@
+#pragma once
+// Values in profile files named relative to the program folder: the settings file "Vasq.ini"
+// and the map definition files ("MAP\" + file name). A missing file, an empty text or an
+// integer 0 reads as the caller's default.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vasq::model::PrivateProfile {
+
+// Writes Value under Key in Section, creating the file when missing. False when the name is
+// refused or the file could not be written; callers may ignore it.
+bool WriteString(std::string_view FileName, std::string_view Section, std::string_view Key,
+                 std::string_view Value);
+
+// The stored text, or Default when the file is missing or the text is empty or missing.
+// A text is cut at its first NUL and at the 32766 bytes that the read buffer holds.
+std::string GetString(std::string_view FileName, std::string_view Section, std::string_view Key,
+                      std::string_view Default);
+
+// The integer at the start of the stored value (a negative one reads back as written), or
+// Default when the file is missing or the value reads as 0.
+std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::string_view Key,
+                    std::int32_t Default);
+
+// Length of the file in bytes; -1 when it is missing or the name is refused.
+std::int32_t FileLength(std::string_view FileName);
+
+// A window measure in twips as the settings file stores it: 1000, 1234.5.
+std::string TwipsText(double twips);
+
+}  // namespace vasq::model::PrivateProfile
+
+namespace vasq::model::Settings {
+
+// One key of the settings file with the default its reader passes.
+struct IntKey {
+    std::string_view Section;
+    std::string_view Key;
+    std::int32_t Default;
+};
+struct TextKey {
+    std::string_view Section;
+    std::string_view Key;
+    std::string_view Default;
+};
+
+inline constexpr std::string_view FileName = "Vasq.ini";
+
+inline constexpr IntKey MainLeft{"Settings", "MainLeft", 1000};
+inline constexpr IntKey MainTop{"Settings", "MainTop", 1000};
+inline constexpr IntKey MainWidth{"Settings", "MainWidth", 10000};
+inline constexpr IntKey MainHeight{"Settings", "MainHeight", 7500};
+inline constexpr IntKey MapLeft{"Settings", "MapLeft", 1000};
+inline constexpr IntKey MapWidth{"Settings", "MapWidth", 3600};
+inline constexpr IntKey MapHeight{"Settings", "MapHeight", 3600};
+// Written only: the all-armies window always opens 4800 twips wide.
+inline constexpr IntKey StatusWidth{"Settings", "StatusWidth", 0};
+inline constexpr IntKey StatusHeight{"Settings", "StatusHeight", 5000};
+
+inline constexpr IntKey FormLeft{"chat", "FormLeft", 0};
+inline constexpr IntKey FormTop{"chat", "FormTop", 0};
+inline constexpr IntKey FormWidth{"chat", "FormWidth", 6500};
+inline constexpr IntKey FormHeight{"chat", "FormHeight", 5000};
+inline constexpr IntKey SplitterLeft{"chat", "SplitterLeft", 2000};
+inline constexpr IntKey SplitterTop0{"chat", "SplitterTop0", 1600};
+inline constexpr IntKey SplitterTop1{"chat", "SplitterTop1", 3200};
+
+inline constexpr TextKey HandleName{"Client", "HandleName", "Default"};
+inline constexpr TextKey RemoteIP{"Client", "RemoteIP", "localhost"};
+inline constexpr IntKey RemotePort{"Client", "RemotePort", 5555};
+
+// Reads and writes one key of the settings file.
+std::int32_t Read(const IntKey& key);
+std::string Read(const TextKey& key);
+bool Write(const IntKey& key, std::string_view value);
+bool Write(const TextKey& key, std::string_view value);
+
+}  // namespace vasq::model::Settings
