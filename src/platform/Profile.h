@@ -7,6 +7,7 @@
 // is CP932, text in and out of these functions is UTF-8.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,21 @@ int GetProfileInt(const std::filesystem::path& file, std::string_view section,
 // Replaces the value of an existing key (keeping every other line byte for byte), appends a
 // missing key at the end of its section and a missing section at the end of the file, writes
 // CR LF, creates the file when missing. Goes through a temporary file and a rename.
-// Returns false when the file could not be written (the old file is then untouched).
+// Returns false when the file could not be read or written or the write is refused (see
+// SetProfileValue); the old file is then untouched.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// The same rules on file contents already in memory, for a reader that takes many keys from one
+// file. The value of key in section (CP932 bytes in, UTF-8 out), nullopt when missing.
+std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
+                                            std::string_view key);
+// The leading whole number of a value as GetProfileInt reads it.
+int ProfileIntValue(std::string_view value);
+// The file contents after writing value under key in section, as WriteProfileString writes them;
+// nullopt when the write is refused (an empty name, a line break or NUL anywhere, a key holding
+// "=" or starting with ";" or "[", a name that CP932 cannot hold).
+std::optional<std::string> SetProfileValue(std::string_view fileBytes, std::string_view section,
+                                           std::string_view key, std::string_view value);
 
 }  // namespace vasq::platform
