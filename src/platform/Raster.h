@@ -36,6 +36,9 @@ public:
     bool operator==(const Raster& other) const = default;
 
 private:
+    // Blit at scale 1, Blit2x at scale 2.
+    void Draw(int dx, int dy, int w, int h, const Raster& src, int sx, int sy, RasterOp op, int scale);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
