@@ -1,0 +1,160 @@
+#include "platform/Bmp.h"
+
+#include <cstdint>
+
+#include "platform/ProgramFolder.h"
+
+namespace vasq::platform {
+
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kInfoHeaderSize = 40;  // BITMAPINFOHEADER; V4 and V5 headers are longer
+constexpr std::int64_t kMaxDimension = 16384;
+constexpr std::uint32_t kBiRgb = 0;
+
+std::uint32_t ReadU16(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+
+std::uint32_t ReadU32(std::string_view b, std::size_t at) { return ReadU16(b, at) | ReadU16(b, at + 2) << 16; }
+
+std::int32_t ReadS32(std::string_view b, std::size_t at) { return static_cast<std::int32_t>(ReadU32(b, at)); }
+
+std::uint32_t Rgb(unsigned char r, unsigned char g, unsigned char b) {
+    return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+}
+
+void PutU16(std::string& out, std::uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+}
+
+void PutU32(std::string& out, std::uint32_t v) {
+    PutU16(out, v & 0xFFFF);
+    PutU16(out, v >> 16);
+}
+
+std::optional<Raster> Refuse(std::string* error, const char* reason) {
+    if (error) *error = reason;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Raster> DecodeBmp(std::string_view bytes, std::string* error) {
+    const std::uint64_t size = bytes.size();
+    if (size < kFileHeaderSize + kInfoHeaderSize) return Refuse(error, "file too short for a bitmap header");
+    if (bytes[0] != 'B' || bytes[1] != 'M') return Refuse(error, "not a bitmap file (no BM signature)");
+    const std::uint64_t dataOffset = ReadU32(bytes, 10);
+    const std::uint64_t infoSize = ReadU32(bytes, 14);
+    if (infoSize < kInfoHeaderSize) return Refuse(error, "unsupported bitmap header size");
+    if (kFileHeaderSize + infoSize > size) return Refuse(error, "bitmap header runs past the end of the file");
+
+    const std::int64_t width = ReadS32(bytes, 18);
+    const std::int64_t rawHeight = ReadS32(bytes, 22);
+    const std::uint32_t planes = ReadU16(bytes, 26);
+    const std::uint32_t bitCount = ReadU16(bytes, 28);
+    const std::uint32_t compression = ReadU32(bytes, 30);
+    const std::uint64_t coloursUsed = ReadU32(bytes, 46);
+
+    const bool topDown = rawHeight < 0;
+    const std::int64_t height = topDown ? -rawHeight : rawHeight;
+    if (width <= 0 || height <= 0) return Refuse(error, "bitmap width or height is zero or negative");
+    if (width > kMaxDimension || height > kMaxDimension) return Refuse(error, "bitmap is too large");
+    if (planes != 1) return Refuse(error, "bitmap plane count is not 1");
+    if (bitCount != 24 && bitCount != 8) return Refuse(error, "unsupported bitmap colour depth (only 8 and 24 bits)");
+    if (compression != kBiRgb) return Refuse(error, "compressed bitmaps are not supported");
+
+    std::vector<std::uint32_t> palette;
+    if (bitCount == 8) {
+        const std::uint64_t count = coloursUsed == 0 ? 256 : coloursUsed;
+        if (count > 256) return Refuse(error, "bitmap palette has more than 256 colours");
+        const std::uint64_t paletteStart = kFileHeaderSize + infoSize;
+        if (paletteStart + count * 4 > size) return Refuse(error, "bitmap palette runs past the end of the file");
+        if (dataOffset < paletteStart + count * 4) return Refuse(error, "bitmap pixel data overlaps the palette");
+        palette.reserve(count);
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const std::size_t at = paletteStart + i * 4;  // blue, green, red, reserved
+            palette.push_back(Rgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
+                                  static_cast<unsigned char>(bytes[at])));
+        }
+    } else if (dataOffset < kFileHeaderSize + infoSize) {
+        return Refuse(error, "bitmap pixel data overlaps the header");
+    }
+
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 7) / 8;
+    const std::uint64_t stride = (rowBytes + 3) / 4 * 4;
+    // The last row's padding may be missing; everything else must be there.
+    const std::uint64_t dataSize = stride * static_cast<std::uint64_t>(height - 1) + rowBytes;
+    if (dataOffset > size || dataSize > size - dataOffset) return Refuse(error, "bitmap pixel data runs past the end of the file");
+
+    Raster raster(static_cast<int>(width), static_cast<int>(height), 0);
+    for (std::int64_t row = 0; row < height; ++row) {
+        const std::size_t rowStart = dataOffset + static_cast<std::uint64_t>(row) * stride;
+        const int y = static_cast<int>(topDown ? row : height - 1 - row);
+        for (std::int64_t x = 0; x < width; ++x) {
+            std::uint32_t rgb;
+            if (bitCount == 24) {
+                const std::size_t at = rowStart + x * 3;
+                rgb = Rgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
+                          static_cast<unsigned char>(bytes[at]));
+            } else {
+                const auto index = static_cast<unsigned char>(bytes[rowStart + x]);
+                if (index >= palette.size()) return Refuse(error, "bitmap pixel refers to a colour beyond its palette");
+                rgb = palette[index];
+            }
+            raster.Set(static_cast<int>(x), y, rgb);
+        }
+    }
+    return raster;
+}
+
+std::optional<Raster> ReadBmpFile(const std::filesystem::path& file, std::string* error) {
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) {
+        if (error) *error = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return DecodeBmp(*bytes, error);
+}
+
+std::string EncodeBmp24(const Raster& raster) {
+    const std::uint32_t width = static_cast<std::uint32_t>(raster.Width());
+    const std::uint32_t height = static_cast<std::uint32_t>(raster.Height());
+    const std::uint32_t stride = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t dataOffset = kFileHeaderSize + kInfoHeaderSize;
+    const std::uint32_t imageSize = stride * height;
+
+    std::string out;
+    out.reserve(dataOffset + imageSize);
+    out += "BM";
+    PutU32(out, dataOffset + imageSize);
+    PutU32(out, 0);  // reserved
+    PutU32(out, dataOffset);
+    PutU32(out, kInfoHeaderSize);
+    PutU32(out, width);
+    PutU32(out, height);  // positive: bottom-up
+    PutU16(out, 1);       // planes
+    PutU16(out, 24);
+    PutU32(out, kBiRgb);
+    PutU32(out, imageSize);
+    PutU32(out, 2835);  // 72 dpi, in pixels per metre
+    PutU32(out, 2835);
+    PutU32(out, 0);  // colours used
+    PutU32(out, 0);  // important colours
+    for (std::uint32_t row = 0; row < height; ++row) {
+        const int y = static_cast<int>(height - 1 - row);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t rgb = raster.At(static_cast<int>(x), y);
+            out.push_back(static_cast<char>(rgb & 0xFF));
+            out.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+            out.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+        }
+        out.append(stride - width * 3, '\0');
+    }
+    return out;
+}
+
+}  // namespace vasq::platform

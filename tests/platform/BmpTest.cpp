@@ -1,0 +1,125 @@
+#include "platform/Bmp.h"
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "BmpTestSupport.h"
+#include "support/TempFolder.h"
+
+namespace vasq::platform {
+namespace {
+
+using test::BmpSpec;
+using test::MakeBmp;
+
+TEST(Bmp, EightBitBottomUpUsesThePaletteAndSkipsRowPadding) {
+    BmpSpec spec;  // 3 x 2, rows padded from 3 to 4 bytes
+    auto raster = DecodeBmp(MakeBmp(spec));
+    ASSERT_TRUE(raster);
+    ASSERT_EQ(raster->Width(), 3);
+    ASSERT_EQ(raster->Height(), 2);
+    // The first row in the file is the bottom row.
+    EXPECT_EQ(raster->At(0, 1), 0x112233u);
+    EXPECT_EQ(raster->At(1, 1), 0xA0B0C0u);
+    EXPECT_EQ(raster->At(0, 0), 0xA0B0C0u);
+    EXPECT_EQ(raster->At(2, 0), 0x112233u);
+}
+
+TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
+    for (std::uint32_t infoSize : {40u, 108u, 124u}) {
+        SCOPED_TRACE(infoSize);
+        BmpSpec spec;
+        spec.bitCount = 24;
+        spec.height = -2;
+        spec.infoSize = infoSize;
+        spec.coloursUsed = 0;
+        spec.palette.clear();
+        spec.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
+        auto raster = DecodeBmp(MakeBmp(spec));
+        ASSERT_TRUE(raster);
+        EXPECT_EQ(raster->At(0, 0), 0xFF0000u);
+        EXPECT_EQ(raster->At(2, 0), 0x0000FFu);
+        EXPECT_EQ(raster->At(0, 1), 0x123456u);
+        EXPECT_EQ(raster->At(2, 1), 0xFFFFFFu);
+    }
+}
+
+TEST(Bmp, ZeroColoursUsedMeansAFullPalette) {
+    BmpSpec spec;
+    spec.coloursUsed = 0;
+    spec.palette.assign(256, 0);
+    spec.palette[255] = 0x0A0B0C;
+    spec.pixels = {255, 0, 0, 0, 0, 0};
+    auto raster = DecodeBmp(MakeBmp(spec));
+    ASSERT_TRUE(raster);
+    EXPECT_EQ(raster->At(0, 1), 0x0A0B0Cu);
+}
+
+TEST(Bmp, EncodedFileReadsBackIdentically) {
+    test::TempFolder temp;
+    for (int width : {1, 2, 3, 4, 5}) {
+        Raster original(width, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) original.Set(x, y, 0x010203u * (y * 7 + x + 1) ^ 0x805A00u);
+        std::string bytes = EncodeBmp24(original);
+        EXPECT_EQ(bytes.size(), 54u + 3 * ((width * 3 + 3) / 4 * 4));
+        auto decoded = DecodeBmp(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(*decoded, original);
+        auto file = temp.Write("AllMap.bmp", bytes);
+        EXPECT_EQ(ReadBmpFile(file), original);
+    }
+}
+
+TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
+    const std::string good = MakeBmp(BmpSpec{});
+    auto changed = [](std::function<void(BmpSpec&)> change) {
+        BmpSpec spec;
+        change(spec);
+        return MakeBmp(spec);
+    };
+    auto patched = [&](std::size_t at, std::uint32_t value) {
+        std::string bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"short file", good.substr(0, 10)},
+        {"header cut off", good.substr(0, 40)},
+        {"bad magic", "BX" + good.substr(2)},
+        {"zero width", changed([](BmpSpec& s) { s.width = 0; })},
+        {"zero height", changed([](BmpSpec& s) { s.height = 0; })},
+        {"negative width", changed([](BmpSpec& s) { s.width = -3; })},
+        {"most negative height", changed([](BmpSpec& s) { s.height = INT32_MIN; })},
+        {"huge width", changed([](BmpSpec& s) { s.width = 20000; })},
+        {"huge but short", changed([](BmpSpec& s) { s.width = 16384; s.height = 16384; })},
+        {"core header", changed([](BmpSpec& s) { s.infoSize = 12; })},
+        {"info header past the end", patched(14, 0x7FFFFFFF)},
+        {"data offset past the end", patched(10, 0xFFFFFFF0)},
+        {"data offset inside the palette", patched(10, 54)},
+        {"pixel data cut short", good.substr(0, good.size() - 5)},
+        {"16 bits", changed([](BmpSpec& s) { s.bitCount = 16; })},
+        {"32 bits", changed([](BmpSpec& s) { s.bitCount = 32; })},
+        {"4 bits", changed([](BmpSpec& s) { s.bitCount = 4; })},
+        {"run-length compressed", changed([](BmpSpec& s) { s.compression = 1; })},
+        {"bit fields", changed([](BmpSpec& s) { s.compression = 3; })},
+        {"two planes", changed([](BmpSpec& s) { s.planes = 2; })},
+        {"palette over 256", changed([](BmpSpec& s) { s.coloursUsed = 300; })},
+        {"palette past the end", patched(46, 200)},
+        {"index beyond the palette", changed([](BmpSpec& s) { s.pixels[4] = 2; })},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        std::string error;
+        EXPECT_FALSE(DecodeBmp(bytes, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::string error;
+    EXPECT_FALSE(ReadBmpFile("/nonexistent/AllMap.bmp", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace vasq::platform
