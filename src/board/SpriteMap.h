@@ -1,0 +1,266 @@
+#pragma once
+// The battle board: the field of the running game (map, terrain, units and tiles per cell, the
+// armies' unit slots and decks), the command mode and selection, the per-cell work tables of the
+// command modes, the combat log, the bitmap strips and the board's windows. Every other object
+// reads the compiled-in catalogue through the board.
+//
+// The board is split over several files by responsibility: SpriteMap.cpp (construction, game
+// start, save text), SpriteMapGrid.cpp (hex grid), SpriteMapDraw.cpp (cell drawing),
+// SpriteMapModes.cpp (command modes and highlights), SpriteMapTurn.cpp (turn change, defeat),
+// and further files for formation, click handling, execution, windows' content and summon.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "board/ImageLoad.h"
+#include "board/Ports.h"
+#include "model/InitializeData.h"
+#include "model/MapFieldData.h"
+#include "model/UnitData.h"
+#include "platform/Raster.h"
+
+namespace vasq::model {
+class GlobalStatus;
+}  // namespace vasq::model
+
+namespace vasq::board {
+
+class CombatData;
+class CommandTransaction;
+class ControlSaveData;
+
+// Command modes (`CommandMode`). 1, 14 and 15 are requests only and are never stored.
+enum CommandModeValue : std::int32_t {
+    cmNoGame = 0,
+    cmStartGame = 1,
+    cmIdle = 8,
+    cmOtherTurn = 9,
+    cmMove = 10,
+    cmAttack = 11,
+    cmSummon = 12,
+    cmRepair = 13,
+    cmTurnEnd = 14,
+    cmTurnEndFromNetwork = 15,
+    cmGameOver = 16,
+};
+
+class SpriteMap {
+public:
+    // Builds the catalogue copies, loads the six strips from the program folder and creates the
+    // map, field status and combat result windows. The objects passed in must outlive the board.
+    SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveData, BoardWindows& windows,
+              MainWindowPort& mainWindow, HostServices& host);
+    // Writes the map and all-armies window geometry to the settings file.
+    ~SpriteMap();
+    SpriteMap(const SpriteMap&) = delete;
+    SpriteMap& operator=(const SpriteMap&) = delete;
+
+    // --- Read-only properties. An index out of range gives nullptr (or 0 for bounds). ---
+    UnitRef uiAllUnit(std::int32_t TeamNumber, std::int32_t UnitID) const;
+    // Dimension 1: armies (0, TeamCount - 1); 2: slots (0, MaxSummonUnit); any other: 0.
+    std::int32_t uiAllUnit_LBound(std::int32_t Dimension = 1) const;
+    std::int32_t uiAllUnit_UBound(std::int32_t Dimension = 1) const;
+    // Terrain of a cell; nullptr for MaxIndex (the entry past the last cell).
+    model::MapFieldDataRef mdThisMapData(std::int32_t FieldIndex) const;
+    std::int32_t mdThisMapData_LBound() const { return 0; }
+    std::int32_t mdThisMapData_UBound() const;
+    std::int32_t GameMode() const { return GameMode_; }
+    MapViewPort* ThisMapForm() const { return frmControlMap_.get(); }
+    const MapDataRef& NowMap() const { return NowMap_; }
+    const MapDataRef& NowMapData() const { return NowMap_; }
+    model::MapFieldDataRef MapFieldData(std::int32_t Index) const;
+    // The terrain of a map code; a code that is not in the dictionary gives plain ground.
+    model::MapFieldDataRef MapFieldDataS(const std::string& Name) const;
+    model::UnitDataRef MasterData(std::int32_t Index) const;
+    std::int32_t UnitDataMaxIndex() const;
+    model::UnitDataRef UnitData(std::int32_t Index) const;
+    std::int32_t ClassDebugID() const { return ClassDebugID_; }
+    // The map picture (picMapDisplay) that the map view shows.
+    const platform::Raster& MapPicture() const { return picMapDisplay_; }
+
+    // --- Game set-up and start. ---
+    // Shows or hides the map window while a game exists; nothing in mode 0.
+    void MapShow();
+    void MapHide();
+    // The deck of an army from unit-type ids in deck order: the number of units, or -1 (nothing
+    // changes) for an army outside 0 to 3.
+    std::int32_t SetDeckData(const std::vector<std::int32_t>& UnitNumber,
+                             std::int32_t TeamNumber = 0);
+    // Makes the map the map in play; the game status is the caller's.
+    bool SetMapData(MapDataRef SelectedMap);
+    // A new game (no save data) or a restart from a parsed save text. Always 0; failures are
+    // reported by a message box and leave the running game as it was.
+    std::int32_t StartGame(const ControlSaveData* SaveData = nullptr);
+    // Closes the game's windows and creates them afresh (reload), empties the combat log.
+    void ResetBoard(bool reload);
+
+    // --- Windows' content and toggles. ---
+    void RefreshStatus();
+    void ShowStatusForm();
+    void ShowDetailForm();
+    // 0 toggle, 1 show the latest combat, -1 hide.
+    void ShowCombatWindow(std::int32_t mode);
+    void ScrollToSelection();
+    void ToggleAllStatusWindow();
+    void ToggleMapWindow();
+    void BeginSummon();
+
+    // --- Command mode switch and commands (also from the main window and the network). ---
+    void SetMode(std::int32_t request);
+    bool ExecuteMove(std::int32_t fromCell, std::int32_t toCell, bool fromNetwork);
+    bool ExecuteOccupation(std::int32_t cell, bool fromNetwork);
+    bool ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell, bool fromNetwork);
+    // slot: the unit's army slot, not a catalogue id.
+    bool ExecuteSummon(std::int32_t slot, std::int32_t cell, bool fromNetwork);
+    bool ExecuteHeal(std::int32_t cell, bool fromNetwork);
+
+    // --- Window events. Button 2 is the right button; X and Y are map picture pixels. ---
+    void picMapDisplay_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void picMapDisplay_DblClick();
+    void picMapDisplay_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y);
+    void comShowDetail_Click();
+    void frmAllStatus_UnitShow(std::int32_t Index);
+    void frmSelectSummonUnit_SummonUnit(std::int32_t UnitID, std::int32_t Cost);
+    void frmSelectSummonUnit_SummonCancel();
+    void frmShowCombat_ChangeResult(const std::string& Name);
+
+protected:
+    // The board's own steps. Protected rather than private so that tests reach them through a
+    // subclass.
+
+    // Hex grid. Cells are row x MaxColumn + column; skewed x = column + (row + 1) \ 2.
+    std::int32_t CombatCount() const { return CombatCount_; }
+    // Stores the counter; grows the combat log (doubling) when the value passes its end.
+    void CombatCount(std::int32_t value);
+    void RestoreCellColour(std::int32_t cell);
+    // unitType nullptr: every cell is passable.
+    bool CanEnterCell(std::int32_t cell, const model::UnitData* unitType) const;
+    // Reach fill into MoveMap; unitType nullptr is a pure distance fill.
+    void SpreadRange(std::int32_t cell, std::int32_t points, const model::UnitData* unitType);
+    std::int32_t CellAt(std::int32_t x, std::int32_t y) const;
+    std::int32_t CellX(std::int32_t cell) const;
+    std::int32_t CellY(std::int32_t cell) const;
+    // cell -1 gives -1, cell -2 is the selected cell; a negative direction gives the selected
+    // cell itself.
+    std::int32_t NeighbourCell(std::int32_t direction, std::int32_t cell) const;
+    // The cell under a mouse position of the map picture; -1 for none.
+    std::int32_t HitTestCell(float X, float Y) const;
+    // Where the cell's tile lies in the map picture.
+    PixelRect CellRect(std::int32_t cell) const;
+
+    // Command modes and highlights.
+    void SelectCell(std::int32_t cell);
+    void ShowMoveRange(bool show);
+    void ShowAttackTargets(bool show);
+    void ShowSummonTargets(bool show);
+    void ShowHealTargets(bool show);
+
+    // Combat formation and removal of the dead.
+    std::int32_t TargetShape(std::int32_t attacker, std::int32_t target) const;
+    CombatFormation BuildCombatFormation(std::int32_t shape, std::int32_t attacker,
+                                         std::int32_t target) const;
+    // Fills one formation slot from one cell; filter 0 any unit, 1 the attacker's allies only,
+    // -1 its enemies only.
+    void GetUnitAt(CombatFormation& formation, std::int32_t cell, std::int32_t slot,
+                   std::int32_t filter) const;
+    void ShowCombatArea(std::int32_t attacker, std::int32_t target, bool show);
+    void RemoveDeadAfterCombat(std::int32_t attacker, std::int32_t target);
+    void RemoveIfDead(std::int32_t cell);
+
+    // Game start.
+    bool LoadMapByIdentity(const std::string& MapName, float MapVersion,
+                           const std::string& Author);
+    bool RestoreTurn(std::int32_t TurnCount, std::int32_t GameMode);
+    bool RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPower);
+    bool RestoreObtainedGates(const std::string& text);
+    void BuildField();
+
+    // Drawing. An empty list redraws (and sizes) the whole map picture; -1 entries are skipped.
+    void RedrawCells(const std::vector<std::int32_t>& cells);
+    void DrawCell(std::int32_t cell);
+    void DrawCellWithUnit(std::int32_t cell, const model::UnitInformation& unit);
+
+    // Click handling and menus.
+    void UpdateMenus();
+    void ShowContextMenu();
+
+    // Summon list row of a unit type: TAB, name, TAB, cost, TAB, size; empty when not offered.
+    std::string SummonRowText(const model::UnitData* unitType, std::int16_t condition) const;
+
+    // Turn change, defeat and victory.
+    void NextTurn(bool isStart, bool fromNetwork);
+    void DefeatArmy(std::int32_t army);
+
+    // Rebuilds the save text of the running game.
+    void RefreshSaveText();
+
+    // --- State. ---
+    model::GlobalStatus& globalStatus_;
+    ControlSaveData& saveData_;
+    BoardWindows& windows_;
+    MainWindowPort& mainWindow_;
+    HostServices& host_;
+
+    std::int32_t ClassDebugID_ = 0;
+    std::int32_t SelectedCell_ = -1;
+    std::int32_t CurrentTeam_ = 0;
+    std::int32_t GameMode_ = cmNoGame;
+    std::int32_t BattlesThisTurn_ = 0;
+    std::int32_t CombatCount_ = 0;
+    // The combat log; entries without a combat are empty.
+    std::vector<std::shared_ptr<CombatData>> CombatArray_;
+    // CombatCaption to index in CombatArray.
+    std::map<std::string, std::int32_t> dicCombat_;
+
+    std::array<model::UnitDataRef, 4> MasterTable_;
+    std::vector<model::UnitDataRef> UnitTable_;
+    std::vector<model::MapFieldDataRef> TerrainTable_;
+    model::TerrainDictionaryRef dicName2Index_;
+
+    MapDataRef NowMap_;
+
+    std::unique_ptr<ImageLoad> ilMap_;
+    std::array<std::unique_ptr<ImageLoad>, 2> ilMaster_;
+    std::array<std::unique_ptr<ImageLoad>, 2> ilUnit_;
+    std::unique_ptr<ImageLoad> ilBack_;
+    bool stripsLoaded_ = false;
+
+    ArmyUnitTable uiAllUnit_;
+    // Decks of armies 0 to 3 in deck order; the unit at index k takes army slot k + 1.
+    std::array<std::optional<std::vector<UnitRef>>, 4> DeckList_;
+
+    // Per-cell tables of the map in play, rebuilt by BuildField.
+    std::vector<model::MapFieldDataRef> mdThisMapData_;  // 0 .. MaxIndex (last entry empty)
+    std::vector<UnitRef> CellUnit_;                       // 0 .. MaxIndex (last entry unused)
+    std::vector<std::int32_t> CellColour_;                // 0 .. MaxIndex
+    std::vector<std::int32_t> CellGrid_;  // (-1 .. MaxColumn + MaxRow) x (-1 .. MaxRow)
+    std::int32_t CellGridWidth_ = 0;
+    std::int32_t CellGridHeight_ = 0;
+    std::vector<std::int32_t> CellSkewX_;  // 0 .. MaxIndex - 1
+    std::vector<std::int32_t> CellRow_;    // 0 .. MaxIndex - 1
+    std::vector<char> SummonMap_;          // -1 .. MaxIndex, stored from index 0
+    std::vector<std::int32_t> MoveMap_;    // 0 .. MaxIndex - 1
+    std::vector<std::int32_t> RepairMap_;  // 0 .. MaxIndex - 1
+    std::int32_t SummonUnitIndex_ = 0;
+    std::int32_t SummonCost_ = 0;
+
+    std::unique_ptr<CommandTransaction> NowTransactionFlag_;
+
+    std::unique_ptr<MapViewPort> frmControlMap_;
+    platform::Raster picMapDisplay_;
+    std::unique_ptr<FieldStatusPort> StatusWindow_;
+    std::unique_ptr<UnitDetailPort> DetailWindow_;
+    std::unique_ptr<CombatResultPort> frmShowCombat_;
+    std::unique_ptr<AllArmiesPort> frmAllStatus_;
+    std::unique_ptr<SummonChoicePort> frmSelectSummonUnit_;
+    // The cell last reported while the mouse moves over the map.
+    std::optional<std::int32_t> LastHoverCell_;
+};
+
+}  // namespace vasq::board
