@@ -1,0 +1,253 @@
+#include "board/ControlSaveData.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "board/FileDialogHost.h"
+#include "model/MapList.h"
+#include "model/modClassIDGenerator.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+
+namespace vasq::board {
+namespace {
+
+namespace text {
+constexpr std::string_view ErrorTitle = "エラー発生";
+constexpr std::string_view WriteFailed = "セーブデータを保存できませんでした。";
+constexpr std::string_view DefaultExt = "dat";
+constexpr std::string_view Filter = "SaveData(*.dat)|*.dat";
+constexpr std::string_view SaveFolder = "Save";
+}  // namespace text
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::int32_t kArmies = 4;
+
+void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {
+    bool first = true;
+    for (std::int32_t value : values) {
+        if (!first) out += ',';
+        out += std::to_string(value);
+        first = false;
+    }
+}
+
+const std::vector<std::int32_t> kNoCells;
+
+}  // namespace
+
+std::optional<SaveMapView> MapViewOf(const MapDataRef& map, const model::TerrainDictionary& terrain) {
+    if (!map || !map->IsUsable()) return std::nullopt;
+    SaveMapView view;
+    view.MaxColumn = map->MaxColumn();
+    view.MaxRow = map->MaxRow();
+    view.TeamCount = map->TeamCount();
+    view.MaxSummonUnit = map->MaxSummonUnit();
+    view.Map = map;
+    if (view.MaxColumn < 1 || view.MaxRow < 1) return std::nullopt;
+    view.Gate.assign(static_cast<std::size_t>(view.MaxColumn) * view.MaxRow, false);
+    for (std::int32_t y = 0; y < view.MaxRow; ++y) {
+        for (std::int32_t x = 0; x < view.MaxColumn; ++x) {
+            auto code = map->MapImage(x, y);
+            if (!code) return std::nullopt;
+            std::int16_t id = terrain.Lookup(*code);
+            view.Gate[static_cast<std::size_t>(y) * view.MaxColumn + x] = id >= 1 && id <= 9;
+        }
+    }
+    return view;
+}
+
+SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain) {
+    return [terrain](const std::string& MapName, float MapVersion,
+                     const std::string& Author) -> std::optional<SaveMapView> {
+        if (!terrain) return std::nullopt;
+        model::MapList maps;
+        if (maps.MapExists(MapName, MapVersion, Author) == 0) return std::nullopt;
+        return MapViewOf(maps.GetMapData(MapName), *terrain);
+    };
+}
+
+SaveCatalogue SaveCatalogue::From(const model::InitializeData& catalogue) {
+    SaveCatalogue records;
+    for (std::int32_t id = 0; id <= catalogue.UboundOfUnitData(); ++id) {
+        records.UnitTypes.push_back(catalogue.UnitData(id));
+    }
+    for (std::int32_t army = 0; army < kArmies; ++army) {
+        records.Masters[army] = catalogue.MasterData(army);
+    }
+    return records;
+}
+
+ControlSaveData::ControlSaveData() : ControlSaveData(SaveDataContext{}) {}
+
+ControlSaveData::ControlSaveData(SaveDataContext context)
+    : classDebugID_(model::modClassIDGenerator::NextClassID()), context_(std::move(context)) {}
+
+bool ControlSaveData::RefreshData(const SaveSource& live) {
+    std::string saved = MakeMapSection(live);
+    saved += kLineEnd;
+    saved += MakeTurnSection(live);
+    saved += kLineEnd;
+    saved += MakeFieldPowerSection(live);
+    saved += kLineEnd;
+    saved += MakeGateSection(live);
+    saved += kLineEnd;
+    saved += MakeUnitSection(live);
+    saved += kLineEnd;
+    saveData_ = std::move(saved);
+    nowSaveTurn_ = live.TrunCount();
+    return true;
+}
+
+std::string ControlSaveData::MakeMapSection(const SaveSource& live) const {
+    auto map = live.MapInPlay();
+    if (!map) return {};
+    return map->MapName + std::string(kLineEnd) + map->MapVersion + std::string(kLineEnd) + map->Author;
+}
+
+std::string ControlSaveData::MakeTurnSection(const SaveSource& live) const {
+    std::string out;
+    AppendJoined(out, {live.TrunCount(), live.ThisGameMode()});
+    return out;
+}
+
+std::string ControlSaveData::MakeFieldPowerSection(const SaveSource& live) const {
+    std::string out;
+    AppendJoined(out, {live.FieldPowerType(), live.FieldPowerCount()});
+    return out;
+}
+
+std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
+    // Terrain 2 to 5 are the gates of armies 0 to 3; neutral gates are not listed.
+    std::array<std::string, kArmies> lines;
+    for (std::int32_t cell = 0; cell < live.TerrainCount(); ++cell) {
+        std::int32_t id = live.TerrainID(cell);
+        if (id < 2 || id > 5) continue;
+        std::string& line = lines[id - 2];
+        if (!line.empty()) line += ',';
+        line += std::to_string(cell);
+    }
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line;
+        out += kLineEnd;
+    }
+    return out;
+}
+
+std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
+    std::string out;
+    for (std::int32_t team = 0; team < live.TeamCount(); ++team) {
+        out += std::to_string(team) + "," + live.TeamName(team);
+        out += kLineEnd;
+        if (live.EnableTeam(team)) {
+            for (std::int32_t slot = 0; slot < live.SlotCount(); ++slot) {
+                const model::UnitInformation* unit = live.Unit(team, slot);
+                if (unit == nullptr || unit->myuuUnitConstantData() == nullptr) continue;
+                AppendJoined(out, {slot, unit->myuuUnitConstantData()->myudID(), unit->myuuHitPoint(),
+                                   unit->myuuCondition(), unit->myuuDisableTurn(), unit->myuuNowPosition()});
+                out += kLineEnd;
+            }
+        }
+        out += kLineEnd;
+    }
+    return out;
+}
+
+std::optional<std::string> ControlSaveData::ChooseFile(bool saving) const {
+    if (context_.Host == nullptr) return std::nullopt;
+    std::filesystem::path folder = platform::ProgramFolder() / text::SaveFolder;
+    // The dialog starts there; when the folder cannot be made it starts wherever the host falls back to.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    std::string ext(text::DefaultExt), filter(text::Filter), initDir = folder.string();
+    std::string chosen = saving ? FGetSaveFileName(*context_.Host, ext, filter, initDir, 0)
+                                : FGetOpenFileName(*context_.Host, ext, filter, initDir, 0);
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
+
+bool ControlSaveData::OutputSaveData(const std::string& FileName) {
+    auto file = FileName.empty() ? ChooseFile(true) : std::optional<std::string>(FileName);
+    if (!file) return false;
+    std::string bytes = platform::Utf8ToAnsi(saveData_ + std::string(kLineEnd));
+    if (platform::WriteFileAtomically(std::filesystem::path(*file), bytes)) return true;
+    if (context_.Host != nullptr) {
+        MsgBoxRequest box;
+        box.prompt = std::string(text::WriteFailed) + std::string(kLineEnd) + *file;
+        box.buttons = MsgButtons::OKOnly;
+        box.icon = MsgIcon::Critical;
+        box.title = text::ErrorTitle;
+        context_.Host->MsgBox(box);
+    }
+    return false;
+}
+
+bool ControlSaveData::LoadSaveData(const std::string& FileName) {
+    auto file = FileName.empty() ? ChooseFile(false) : std::optional<std::string>(FileName);
+    if (!file) return false;
+    auto bytes = platform::ReadWholeFile(std::filesystem::path(*file));
+    if (!bytes) return false;
+    return ParseSaveData(NormaliseLineBreaks(platform::AnsiToUtf8(*bytes)));
+}
+
+const std::vector<std::int32_t>& ControlSaveData::ObtainedGateCells(std::int32_t team) const {
+    if (team < 0 || team >= kArmies) return kNoCells;
+    return parsed_.GateCells[team];
+}
+
+std::string ControlSaveData::PlayerName(std::int32_t Index) const {
+    if (Index < 0 || Index >= static_cast<std::int32_t>(parsed_.Armies.size())) return {};
+    return parsed_.Armies[Index].Name;
+}
+
+UnitRef ControlSaveData::UnitData(std::int32_t TeamIndex, std::int32_t UnitIndex) const {
+    if (TeamIndex < 0 || TeamIndex >= kArmies) return nullptr;
+    const auto& row = grid_[TeamIndex];
+    if (UnitIndex < 0 || UnitIndex >= static_cast<std::int32_t>(row.size())) return nullptr;
+    return row[UnitIndex];
+}
+
+bool ControlSaveData::ParseSaveData(const std::string& text) {
+    const SaveCatalogue& catalogue = context_.Catalogue;
+    auto fields = ReadSaveText(text, static_cast<std::int32_t>(catalogue.UnitTypes.size()));
+    if (!fields || !context_.FindMap) return false;
+    auto map = context_.FindMap(fields->MapName, fields->MapVersion, fields->Author);
+    if (!map || !FitsMap(*fields, *map)) return false;
+
+    // Slot k of an army holds the unit whose line names slot k.
+    decltype(grid_) grid;
+    for (auto& row : grid) row.resize(static_cast<std::size_t>(map->MaxSummonUnit) + 1);
+    for (std::int32_t team = 0; team < static_cast<std::int32_t>(fields->Armies.size()); ++team) {
+        for (const SaveUnitLine& line : fields->Armies[team].Units) {
+            // The Master is the block's army's own, whichever Master ID the line names.
+            const model::UnitDataRef& type =
+                line.TypeID >= 0 ? catalogue.UnitTypes[line.TypeID] : catalogue.Masters[team];
+            if (!type) return false;
+            auto unit = std::make_shared<model::UnitInformation>();
+            unit->CreateUnitInfo(line.Slot, team, type.get(), line.Cell);
+            unit->myuuHitPoint(line.HitPoint);
+            unit->myuuDisableTurn(line.DisableTurn);
+            unit->SetConditionDirect(line.Condition);
+            grid[team][line.Slot] = std::move(unit);
+        }
+    }
+
+    saveData_ = text;
+    parsed_ = std::move(*fields);
+    parsedMap_ = map->Map;
+    grid_ = std::move(grid);
+    return true;
+}
+
+bool ControlSaveData::ValidateForMap(const SaveMapView& map) const {
+    return FitsMap(parsed_, map);
+}
+
+bool ControlSaveData::IsOnField(const model::UnitInformation& unit) {
+    return StandsOnField(unit.myuuCondition(), unit.myuuNowPosition());
+}
+
+}  // namespace vasq::board

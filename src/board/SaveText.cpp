@@ -1,0 +1,233 @@
+#include "board/SaveText.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vasq::board {
+namespace {
+
+constexpr std::size_t kHeaderLines = 9;
+constexpr std::int32_t kArmies = 4;
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        std::size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// Lines of a text in which every line ends with CR LF; nullopt for a lone CR or LF, or for a
+// last line without its CR LF (a text cut short).
+std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') return std::nullopt;
+        if (text[i] != '\r') continue;
+        if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
+        lines.push_back(text.substr(start, i - start));
+        start = i + 2;
+        ++i;
+    }
+    if (start != text.size()) return std::nullopt;
+    return lines;
+}
+
+// The map's version number, read as the map catalogue reads a map file's "Version", so that the
+// identity in a save text compares as the catalogue compares it.
+std::optional<float> ReadVersion(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    float value = 0.0f;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "a,b" with two whole numbers.
+std::optional<std::pair<std::int32_t, std::int32_t>> ReadPair(std::string_view line) {
+    auto parts = Split(line, ',');
+    if (parts.size() != 2) return std::nullopt;
+    auto first = ReadWholeNumber(parts[0]);
+    auto second = ReadWholeNumber(parts[1]);
+    if (!first || !second) return std::nullopt;
+    return std::pair{*first, *second};
+}
+
+std::optional<std::vector<std::int32_t>> ReadGateLine(std::string_view line) {
+    std::vector<std::int32_t> cells;
+    if (line.empty()) return cells;
+    for (std::string_view item : Split(line, ',')) {
+        auto cell = ReadWholeNumber(item);
+        if (!cell || *cell < 0) return std::nullopt;
+        cells.push_back(*cell);
+    }
+    return cells;
+}
+
+// -1 not summoned, 0 normal, 1 dead, or a sum of the status bits 2, 4 and 8.
+bool IsCondition(std::int32_t value) {
+    return value == -1 || value == 0 || value == 1 || (value >= 2 && value <= 14 && value % 2 == 0);
+}
+
+std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t unitTypeCount) {
+    auto parts = Split(line, ',');
+    if (parts.size() != 6) return std::nullopt;
+    std::array<std::int32_t, 6> value{};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        auto number = ReadWholeNumber(parts[i]);
+        if (!number) return std::nullopt;
+        value[i] = *number;
+    }
+    SaveUnitLine unit;
+    unit.Slot = value[0];
+    unit.TypeID = value[1];
+    unit.HitPoint = value[2];
+    unit.DisableTurn = value[4];
+    unit.Cell = value[5];
+    if (unit.Slot < 0 || unit.HitPoint < 0 || unit.DisableTurn < 0 || unit.Cell < -1) return std::nullopt;
+    if (unit.TypeID < -kArmies || unit.TypeID >= unitTypeCount) return std::nullopt;
+    // Slot 0 is the Master and only the Master: a second one would break the army's defeat.
+    if ((unit.Slot == 0) != (unit.TypeID < 0)) return std::nullopt;
+    if (!IsCondition(value[3])) return std::nullopt;
+    unit.Condition = static_cast<std::int16_t>(value[3]);
+    return unit;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t digitsFrom = text.front() == '-' ? 1 : 0;
+    if (digitsFrom == text.size()) return std::nullopt;
+    for (std::size_t i = digitsFrom; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    std::int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t UnitTypeCount) {
+    auto lines = SplitLines(text);
+    if (!lines || lines->size() < kHeaderLines + 1) return std::nullopt;
+    const auto& line = *lines;
+
+    SaveTextFields fields;
+    fields.MapName = std::string(line[0]);
+    auto version = ReadVersion(line[1]);
+    if (!version) return std::nullopt;
+    fields.MapVersion = *version;
+    fields.Author = std::string(line[2]);
+
+    auto turn = ReadPair(line[3]);
+    if (!turn || turn->first < 0 || (turn->second != 0 && turn->second != 1)) return std::nullopt;
+    fields.TurnCount = turn->first;
+    fields.GameMode = turn->second;
+    auto power = ReadPair(line[4]);
+    if (!power || power->first < 0 || power->first > 5 || power->second < 0) return std::nullopt;
+    fields.FieldType = power->first;
+    fields.FieldPower = power->second;
+
+    for (std::size_t army = 0; army < fields.GateCells.size(); ++army) {
+        std::string_view gateLine = line[5 + army];
+        auto cells = ReadGateLine(gateLine);
+        if (!cells) return std::nullopt;
+        fields.GateCells[army] = std::move(*cells);
+        if (army > 0) fields.ObtainedGateIndex += "\r\n";
+        fields.ObtainedGateIndex += gateLine;
+    }
+    if (!line[kHeaderLines].empty()) return std::nullopt;
+
+    // Army blocks: a header line, the unit lines, an empty line. An empty line where a header
+    // would stand ends the blocks; only empty lines may follow.
+    std::size_t at = kHeaderLines + 1;
+    while (at < line.size() && !line[at].empty()) {
+        auto header = Split(line[at], ',');
+        auto army = header.size() >= 2 ? ReadWholeNumber(header[0]) : std::nullopt;
+        if (!army || *army != static_cast<std::int32_t>(fields.Armies.size()) || *army >= kArmies) {
+            return std::nullopt;
+        }
+        // A name holding "," comes back cut at it.
+        SaveArmyBlock block{std::string(header[1]), {}};
+        for (++at; at < line.size() && !line[at].empty(); ++at) {
+            auto unit = ReadUnitLine(line[at], UnitTypeCount);
+            if (!unit) return std::nullopt;
+            block.Units.push_back(*unit);
+        }
+        if (at == line.size()) return std::nullopt;
+        ++at;
+        fields.Armies.push_back(std::move(block));
+    }
+    for (; at < line.size(); ++at) {
+        if (!line[at].empty()) return std::nullopt;
+    }
+    return fields;
+}
+
+bool StandsOnField(std::int16_t condition, std::int32_t cell) {
+    return cell >= 0 && condition != 1 && condition != -1;
+}
+
+bool FitsMap(const SaveTextFields& fields, const SaveMapView& map) {
+    if (map.TeamCount < 1 || map.TeamCount > kArmies || map.MaxColumn < 1 || map.MaxRow < 1 ||
+        map.MaxSummonUnit < 0) {
+        return false;
+    }
+    std::int64_t cellCount = static_cast<std::int64_t>(map.MaxColumn) * map.MaxRow;
+    if (cellCount > std::numeric_limits<std::int32_t>::max() ||
+        map.Gate.size() != static_cast<std::size_t>(cellCount)) {
+        return false;
+    }
+    if (fields.Armies.size() != static_cast<std::size_t>(map.TeamCount)) return false;
+
+    std::vector<bool> listedGate(map.Gate.size(), false);
+    for (const auto& cells : fields.GateCells) {
+        for (std::int32_t cell : cells) {
+            if (cell >= cellCount || !map.Gate[cell] || listedGate[cell]) return false;
+            listedGate[cell] = true;
+        }
+    }
+
+    std::vector<bool> occupied(map.Gate.size(), false);
+    for (const SaveArmyBlock& block : fields.Armies) {
+        std::vector<bool> slotUsed(static_cast<std::size_t>(map.MaxSummonUnit) + 1, false);
+        for (const SaveUnitLine& unit : block.Units) {
+            if (unit.Slot > map.MaxSummonUnit || slotUsed[unit.Slot]) return false;
+            slotUsed[unit.Slot] = true;
+            if (unit.Cell >= cellCount) return false;
+            if (StandsOnField(unit.Condition, unit.Cell)) {
+                if (occupied[unit.Cell]) return false;
+                occupied[unit.Cell] = true;
+            }
+        }
+        if (!block.Units.empty() && !slotUsed[0]) return false;
+    }
+    return true;
+}
+
+std::string NormaliseLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else if (text[i] == '\n') {
+            out += "\r\n";
+        } else {
+            out += text[i];
+        }
+    }
+    if (!text.empty() && text.back() != '\r' && text.back() != '\n') out += "\r\n";
+    return out;
+}
+
+}  // namespace vasq::board
