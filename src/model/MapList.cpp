@@ -1,0 +1,135 @@
+#include "model/MapList.h"
+
+#include <charconv>
+
+#include "model/TextFields.h"
+#include "platform/ProgramFolder.h"
+
+namespace vasq::model {
+
+namespace {
+
+constexpr std::string_view kMapFolder = "MAP";
+constexpr std::string_view kMapFilePrefix = "MAP\\";
+constexpr std::string_view kMapFileSuffix = ".ini";
+
+namespace text {
+constexpr std::string_view DetailSummon = "最大召喚数: ";
+constexpr std::string_view DetailUnit = "体";
+constexpr std::string_view NoMaps = "マップが見つかりません。MAP フォルダにマップファイル（.ini）を置いてください。";
+}  // namespace text
+
+std::optional<float> VersionNumber(std::string_view text) {
+    text = TextFields::TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+MapList::MapList() {
+    for (const std::string& name : platform::ListProgramFolder(kMapFolder)) {
+        if (name.size() < kMapFileSuffix.size() ||
+            name.compare(name.size() - kMapFileSuffix.size(), kMapFileSuffix.size(), kMapFileSuffix) != 0) {
+            continue;
+        }
+        auto map = std::make_shared<MapData>();
+        map->Init(std::string(kMapFilePrefix) + name);
+        Add(std::move(map));
+    }
+}
+
+MapList::~MapList() {
+    *alive_ = false;
+    CloseWindow();
+}
+
+void MapList::Add(std::shared_ptr<MapData> map) {
+    auto found = indexOf_.find(map->MapName());
+    if (found == indexOf_.end()) {
+        indexOf_.emplace(map->MapName(), maps_.size());
+        maps_.push_back(std::move(map));
+        return;
+    }
+    // Version texts compare by character code: "10" < "9", "1.0" < "1.00".
+    auto& stored = maps_[found->second];
+    if (map->MapVersion() > stored->MapVersion()) stored = std::move(map);
+}
+
+std::shared_ptr<MapData> MapList::GetDecisionMap() const { return GetMapData(selectedMapName_); }
+
+void MapList::ShowList(MapChoiceWindowFactory& Windows, const MapChoiceOwner* OwnerForm) {
+    CloseWindow();
+    Show(Windows.CreateSetForm(*this), false, OwnerForm);
+}
+
+void MapList::ShowModalList(MapChoiceWindowFactory& Windows, const MapChoiceOwner* OwnerForm) {
+    CloseWindow();
+    Show(Windows.CreateSetModalForm(*this), true, OwnerForm);
+}
+
+void MapList::Show(std::unique_ptr<MapChoiceWindow> window, bool modal, const MapChoiceOwner* owner) {
+    if (!window) return;
+    window_ = std::move(window);
+    windowModal_ = modal;
+    MapChoiceWindow& shown = *window_;
+    shown.ClearMapNames();
+    for (const auto& map : maps_) shown.AddMapName(map->MapName());
+    if (maps_.empty()) {
+        shown.SetMapDetail(std::string(text::NoMaps));
+    } else {
+        shown.SelectFirstMapName();  // shows the first map's detail
+    }
+    shown.Show(owner);
+}
+
+void MapList::CloseWindow() {
+    if (!window_) return;
+    auto window = std::move(window_);
+    if (!windowModal_) window->Hide();
+}
+
+std::int32_t MapList::Mapdecide(std::string_view MapName) {
+    auto map = GetMapData(MapName);
+    if (!map) return 0;
+    // A copy, since the handler may release this catalogue and with it MapDecision.
+    auto handler = MapDecision;
+    if (handler) handler(map);
+    return -1;
+}
+
+std::int32_t MapList::MapExists(std::string_view MapName, float MapVersion, std::string_view Author) const {
+    auto map = GetMapData(MapName);
+    if (!map) return 0;
+    auto version = VersionNumber(map->MapVersion());
+    if (!version || *version != MapVersion) return 0;
+    return map->Author() == Author ? -1 : 0;
+}
+
+std::shared_ptr<MapData> MapList::GetMapData(std::string_view MapName) const {
+    auto found = indexOf_.find(std::string(MapName));
+    if (found == indexOf_.end()) return nullptr;
+    return maps_[found->second];
+}
+
+void MapList::MapSelect(const std::string& MapName) {
+    if (decisionFlag_) return;
+    auto map = GetMapData(MapName);
+    if (!map || !window_) return;
+    window_->SetMapDetail(std::string(text::DetailSummon) + std::to_string(map->MaxSummonUnit()) +
+                          std::string(text::DetailUnit) + "\r\n" + map->InfomationText());
+    selectedMapName_ = MapName;
+}
+
+void MapList::MapFix(const std::string& MapName) {
+    if (!GetMapData(MapName)) return;
+    std::shared_ptr<bool> alive = alive_;
+    // The MapDecision handler may release this catalogue.
+    if (Mapdecide(MapName) == -1 && *alive) decisionFlag_ = true;
+}
+
+}  // namespace vasq::model
