@@ -179,7 +179,8 @@ void MapData::ReadStartPositions() const {
     }
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
         std::string key = "StartPosition" + std::to_string(i);
-        auto fields = SplitAtComma(PrivateProfile::GetString(iniFileName_, kInitialPosition, key, ""), 4);
+        const std::string value = PrivateProfile::GetString(iniFileName_, kInitialPosition, key, "");
+        auto fields = SplitAtComma(value, 4);
         std::optional<StartRecord> record;
         if (fields.size() == 4) {
             auto team = ParseWholeNumber(fields[0]);
