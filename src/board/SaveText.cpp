@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "model/TextFields.h"
+
 namespace vasq::board {
 namespace {
 
@@ -39,9 +41,7 @@ std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
 // The map's version number, read as the map catalogue reads a map file's "Version", so that the
 // identity in a save text compares as the catalogue compares it.
 std::optional<float> ReadVersion(std::string_view text) {
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    text = model::TextFields::TrimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     float value = 0.0f;
