@@ -14,8 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -68,7 +68,8 @@ using SaveMapFinder = std::function<std::optional<SaveMapView>(
 // Looks the map up in the folder "MAP" at each call, as the map catalogue does.
 SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain);
 
-// The catalogue records that unit lines refer to.
+// The catalogue records that unit lines refer to; the board passes its own tables
+// (SaveCatalogue{UnitTable, MasterTable}) so that restored units share its records.
 struct SaveCatalogue {
     std::vector<model::UnitDataRef> UnitTypes;  // indexed by unit type ID
     std::array<model::UnitDataRef, 4> Masters;  // indexed by army
