@@ -1,0 +1,47 @@
+#pragma once
+// Drawing of one map cell from the board's strips: background tile, terrain sprite, unit sprite.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "board/ImageLoad.h"
+#include "model/UnitData.h"
+#include "platform/Raster.h"
+
+namespace vasq::board {
+
+// What stands on a cell, as far as its picture goes.
+struct CellUnitImage {
+    std::int32_t imageNumber = 0;  // myudImageNumber of the unit type
+    std::int32_t team = 0;         // army 0 to 3: chooses the sheet
+    bool master = false;           // drawn from the Master strips instead of the unit strips
+};
+
+// The unit picture of a unit type fielded by an army; a negative myudID marks a Master.
+CellUnitImage UnitImageOf(const model::UnitData& unitType, std::int32_t team);
+
+// Armies 0 and 2 are drawn from sheet 0, armies 1 and 3 from sheet 1.
+inline int ArmySheet(std::int32_t team) { return team % 2 != 0 ? 1 : 0; }
+
+class CellPainter {
+public:
+    // Keeps references to the six strips; they must outlive the painter.
+    CellPainter(const ImageLoad& ilMap, const ImageLoad& ilMaster0, const ImageLoad& ilMaster1,
+                const ImageLoad& ilUnit0, const ImageLoad& ilUnit1, const ImageLoad& ilBack);
+
+    // Draws the cell whose tile has its top left corner at (x, y): background tile backTile as a
+    // plain copy, then terrain tile terrainImage and the unit (if any) as masked sprites. A strip
+    // that did not load leaves its layer out.
+    void PaintCell(platform::Raster& picture, std::int32_t x, std::int32_t y,
+                   std::int32_t backTile, std::int32_t terrainImage,
+                   const std::optional<CellUnitImage>& unit) const;
+
+private:
+    const ImageLoad* ilMap_;
+    std::array<const ImageLoad*, 2> ilMaster_;
+    std::array<const ImageLoad*, 2> ilUnit_;
+    const ImageLoad* ilBack_;
+};
+
+}  // namespace vasq::board
