@@ -174,17 +174,33 @@ protected:
     void RemoveIfDead(std::int32_t cell);
 
     // Game start.
-    bool LoadMapByIdentity(const std::string& MapName, float MapVersion,
-                           const std::string& Author);
+    // The map of a save text, found in the map folder by its identity; nullptr when absent.
+    // Changes nothing: the restart makes it the map in play once the save has been checked
+    // against it.
+    MapDataRef LoadMapByIdentity(const std::string& MapName, float MapVersion,
+                                 const std::string& Author) const;
     bool RestoreTurn(std::int32_t TurnCount, std::int32_t GameMode);
     bool RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPower);
     bool RestoreObtainedGates(const std::string& text);
     void BuildField();
+    // Reads the computer decks of a local game and hands them out; the reason for refusing the
+    // start (nothing changed then), or empty.
+    std::string PrepareNewGame();
+    // Applies a save text that has been checked against its map.
+    void RestartFromSave(const ControlSaveData& save, const MapDataRef& map);
+    // Armies in play, gate counts and summoned sizes from the restored field.
+    void RecountArmies();
+    // The steps every start ends with: mode, first turn, map window, all-armies window, save
+    // text, selection of the current army's Master.
+    void FinishStart();
 
     // Drawing. An empty list redraws (and sizes) the whole map picture; -1 entries are skipped.
     void RedrawCells(const std::vector<std::int32_t>& cells);
     void DrawCell(std::int32_t cell);
     void DrawCellWithUnit(std::int32_t cell, const model::UnitInformation& unit);
+    // Draws background tile, terrain and unit (if any) of a cell into the picture without
+    // telling the view; false for a cell that is not drawn.
+    bool PaintCell(std::int32_t cell, const model::UnitInformation* unit);
 
     // Click handling and menus.
     void UpdateMenus();

@@ -1,0 +1,48 @@
+// The main window's Game and Operation menus, fitted to the selected cell.
+
+#include "board/SpriteMap.h"
+#include "model/UnitInformation.h"
+
+namespace vasq::board {
+
+void SpriteMap::UpdateMenus() {
+    if (SelectedCell_ < 0) SelectedCell_ = 0;
+    if (GameMode_ == cmGameOver) {
+        mainWindow_.SetMenuVisible(MenuItem::mnuOpe, false);
+        mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
+        mainWindow_.SetMenuVisible(MenuItem::mnuGame, true);
+        mainWindow_.SetMenuEnabled(MenuItem::mnuGameGameEnd, true);
+        mainWindow_.SetMenuEnabled(MenuItem::mnuGameSave, false);
+        mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, false);
+        return;
+    }
+    const model::UnitInformation* unit =
+        static_cast<std::size_t>(SelectedCell_) < CellUnit_.size()
+            ? CellUnit_[static_cast<std::size_t>(SelectedCell_)].get()
+            : nullptr;
+    if (!unit) {
+        mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
+        return;
+    }
+    mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, true);
+
+    const bool otherTurn = GameMode_ == cmOtherTurn;
+    const bool ownArmy = !otherTurn && unit->myuuTeamNumber() == CurrentTeam_;
+    const bool master = ownArmy && unit->myuuUnitConstantData() &&
+                        unit->myuuUnitConstantData()->IsMaster();
+    mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, !otherTurn);
+    mainWindow_.SetMenuVisible(MenuItem::mnuOpeMove, ownArmy);
+    mainWindow_.SetMenuVisible(MenuItem::mnuOpeAttack, ownArmy && !master);
+    mainWindow_.SetMenuVisible(MenuItem::mnuOpeSummon, master);
+    mainWindow_.SetMenuVisible(MenuItem::mnuOpeRepair, master);
+    mainWindow_.SetMenuVisible(MenuItem::mnuOpeHr1, ownArmy);
+
+    if (otherTurn) return;
+    const bool canMove = unit->myuuRestMovePoint() > 0;
+    mainWindow_.SetMenuEnabled(MenuItem::mnuOpeAttack, canMove && unit->myuuAttackAbleFlag());
+    mainWindow_.SetMenuEnabled(MenuItem::mnuOpeMove, canMove);
+    mainWindow_.SetMenuEnabled(MenuItem::mnuOpeSummon, canMove);
+    mainWindow_.SetMenuEnabled(MenuItem::mnuOpeRepair, canMove);
+}
+
+}  // namespace vasq::board

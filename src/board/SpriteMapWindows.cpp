@@ -1,0 +1,113 @@
+// What the board writes into the field status window, and the map window's scrolling.
+
+#include <algorithm>
+#include <limits>
+
+#include "board/SpriteMap.h"
+#include "model/GlobalStatus.h"
+#include "model/MapData.h"
+#include "model/UnitInformation.h"
+
+namespace vasq::board {
+
+namespace {
+
+namespace text {
+constexpr char TurnBefore[] = "現在";
+constexpr char TurnMiddle[] = "ターン目、";
+constexpr char TurnAfter[] = "軍のターンです";
+constexpr char CanAttack[] = "可";
+constexpr char CannotAttack[] = "不可";
+}  // namespace text
+
+constexpr std::int32_t kPitch = 33;
+constexpr std::uint32_t kPictureBoxWhite = 0xFFFFFF;
+
+std::int16_t ScrollValue(double value) {
+    return static_cast<std::int16_t>(std::clamp<double>(value, std::numeric_limits<std::int16_t>::min(),
+                                                        std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace
+
+void SpriteMap::RefreshStatus() {
+    if (StatusWindow_ && StatusWindow_->Visible()) ShowStatusForm();
+    if (frmAllStatus_) frmAllStatus_->DataRefresh();
+}
+
+void SpriteMap::ShowStatusForm() {
+    using Text = FieldStatusPort::Text;
+    const model::MapFieldDataRef terrain = mdThisMapData(SelectedCell_);
+    if (SelectedCell_ < 0 || !terrain || !StatusWindow_ || !NowMap_) return;
+    FieldStatusPort& window = *StatusWindow_;
+
+    if (globalStatus_.TrunCount() >= 0) {
+        window.SetText(Text::labTurn,
+                       text::TurnBefore +
+                           std::to_string(globalStatus_.TrunCount() / NowMap_->TeamCount() + 1) +
+                           text::TurnMiddle + globalStatus_.sTeamName(CurrentTeam_) + text::TurnAfter);
+    }
+    window.SetText(Text::txtIndexCoordinatePoints, std::to_string(SelectedCell_));
+    window.SetText(Text::labCoordinates, "(" + std::to_string(CellX(SelectedCell_)) + "," +
+                                             std::to_string(CellY(SelectedCell_)) + ")");
+    platform::Raster tile(32, 32, kPictureBoxWhite);
+    ilMap_->ShowPicture(tile, terrain->mymdImageNumber(), 0, 0);
+    window.SetPicture(FieldStatusPort::Picture::picImage, tile);
+    window.SetText(Text::txtName, terrain->mymdName());
+    window.SetText(Text::txtDetail, terrain->mymdText());
+    window.ShowUnitPart(false);
+    window.SetText(Text::labFieldPower, globalStatus_.DisplayFieldType(globalStatus_.FieldPowerType()) +
+                                            ": " + std::to_string(globalStatus_.FieldPowerCount()));
+
+    const UnitRef& unit = CellUnit_[static_cast<std::size_t>(SelectedCell_)];
+    if (unit && unit->myuuUnitConstantData()) {
+        const model::UnitData& type = *unit->myuuUnitConstantData();
+        const std::size_t sheet = unit->myuuTeamNumber() % 2 != 0 ? 1 : 0;
+        platform::Raster picture(32, 32, kPictureBoxWhite);
+        (type.IsMaster() ? ilMaster_ : ilUnit_)[sheet]->ShowPicture(picture, type.myudImageNumber(), 0, 0);
+        window.SetPicture(FieldStatusPort::Picture::picUnitImage, picture);
+        window.SetText(Text::txtUnitName, unit->myuuName());
+        window.SetText(Text::txtHitPoint, unit->DisplayHitPoint());
+        window.SetText(Text::txtMoveCount, std::to_string(unit->myuuRestMovePoint()));
+        window.SetText(Text::txtNowCondition, unit->DisplayCondition());
+        window.SetText(Text::txtAttackAble,
+                       unit->myuuAttackAbleFlag() ? text::CanAttack : text::CannotAttack);
+        window.ShowUnitPart(true);
+    }
+    if (frmControlMap_) {
+        window.MoveTo(frmControlMap_->Left() + frmControlMap_->Width(), frmControlMap_->Top());
+    }
+    window.Show();
+}
+
+void SpriteMap::ScrollToSelection() {
+    if (SelectedCell_ < 0 || CellY(SelectedCell_) < 0 || !frmControlMap_ || !NowMap_) return;
+    const std::int32_t row = CellY(SelectedCell_);
+    const std::int32_t col = CellX(SelectedCell_) - (row + 1) / 2;
+    const std::int32_t odd = row % 2;
+    const std::int32_t py = row * kPitch;
+    const std::int32_t px = col * kPitch + (odd == 1 ? 16 : 0);
+    const std::int32_t vw = frmControlMap_->ViewportWidth();
+    const std::int32_t vh = frmControlMap_->ViewportHeight();
+    const double cw = vw / static_cast<double>(kPitch);
+    const double ch = vh / static_cast<double>(kPitch);
+    const std::int32_t maxRow = NowMap_->MaxRow();
+    const std::int32_t maxColumn = NowMap_->MaxColumn();
+
+    double vertical = py - (vh - kPitch) / 2;
+    if (ch >= maxRow || (ch + 1) / 2 > row) {
+        vertical = 0;
+    } else if ((ch + 1) / 2 > maxRow - row) {
+        vertical = picMapDisplay_.Height() - vh;
+    }
+    double horizontal = px - (vw - kPitch) / 2;
+    if (cw >= maxColumn || (cw + 1) / 2 - 0.5 * odd > col) {
+        horizontal = 0;
+    } else if ((cw + 1) / 2 - 0.5 * (odd - 1) > maxColumn - col) {
+        horizontal = picMapDisplay_.Width() - vw;
+    }
+    frmControlMap_->SetVerticalScroll(ScrollValue(vertical));
+    frmControlMap_->SetHorizontalScroll(ScrollValue(horizontal));
+}
+
+}  // namespace vasq::board
