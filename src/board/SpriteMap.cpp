@@ -412,8 +412,7 @@ void SpriteMap::RestartFromSave(const ControlSaveData& save, const MapDataRef& m
     }
     RecountArmies();
 
-    // The save was taken at the start of turn `turn`; the turn change advances to it again.
-    globalStatus_.SetTurnCount(turn - 1);
+    // The save was taken at the start of this turn, which goes on.
     NextTurn(true, false);
 }
 

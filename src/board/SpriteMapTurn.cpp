@@ -24,7 +24,9 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     }
 
     const std::int32_t teams = NowMap_->TeamCount();
-    globalStatus_.TurnPlus();
+    // A start from a save text resumes the saved turn: the saving army's turn is not skipped, and
+    // every machine of a network game stays on the same army.
+    if (!isStart) globalStatus_.TurnPlus();
     BattlesThisTurn_ = 0;
     CurrentTeam_ = globalStatus_.TrunCount() % teams;
 
