@@ -1,7 +1,8 @@
-// The turn change.
+// The turn change, and the defeat of an army whose Master has fallen.
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "board/CommandTransaction.h"
 #include "board/ControlSaveData.h"
@@ -11,6 +12,24 @@
 #include "model/UnitInformation.h"
 
 namespace vasq::board {
+
+namespace {
+
+namespace text {
+constexpr char MasterDied[] = "軍のマスターが死亡しました。";
+constexpr char SummonedSentBack[] = "死亡したマスターによって召喚されたユニットは送還されます。";
+constexpr char ArmyDefeatedTitle[] = "軍敗北";
+constexpr char OurArmyFell[] = "我が軍は全滅しました。";
+constexpr char DefeatTitle[] = "敗北";
+constexpr char EnemyArmyFell[] = "敵軍は全滅しました。";
+constexpr char VictoryTitle[] = "勝利";
+}  // namespace text
+
+bool IsMaster(const model::UnitInformation& unit) {
+    return unit.myuuUnitConstantData() && unit.myuuUnitConstantData()->IsMaster();
+}
+
+}  // namespace
 
 void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     while (!NowTransactionFlag_->StartTransaction()) host_.DoEvents();
@@ -42,7 +61,13 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
             continue;
         }
         unit->NewTurn(isStart);
-        if (unit->myuuHitPoint() <= 0) {
+        // A unit that poison has killed leaves as a combat death does; a Master at 0 MP stays
+        // and gets its recovery below.
+        if (unit->myuuHitPoint() <= 0 && !IsMaster(*unit)) {
+            if (unit->myuuUnitConstantData()) {
+                globalStatus_.DeadUnit(unit->myuuTeamNumber(), unit->myuuUnitConstantData()->myudSize());
+            }
+            unit->myuuNowPosition(-1);
             unit = nullptr;
             tile = 0;
             changed.push_back(static_cast<std::int32_t>(cell));
@@ -75,10 +100,71 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
         SelectCell(master ? master->myuuNowPosition() : -1);
         RefreshStatus();
         ScrollToSelection();
-    } else {
-        // An army that is out keeps its place in the order; its turn ends at once.
-        SetMode(fromNetwork ? cmTurnEndFromNetwork : cmTurnEnd);
+        return;
     }
+
+    bool anyInPlay = false;
+    for (std::int32_t army = 0; army < teams; ++army) anyInPlay = anyInPlay || globalStatus_.EnableTeam(army);
+    if (!anyInPlay) {
+        // Nobody is left to play: skipping would never end.
+        SetMode(cmGameOver);
+        SelectCell(-1);
+        return;
+    }
+    // An army that is out keeps its place in the order; its turn ends at once. Every machine of
+    // a network game skips it by itself, also right after a restart, so nobody sends a turn end.
+    SetMode(fromNetwork || (isStart && networkGame) ? cmTurnEndFromNetwork : cmTurnEnd);
+}
+
+void SpriteMap::DefeatArmy(std::int32_t army) {
+    globalStatus_.SetDisableTeam(army);
+
+    const std::int32_t groups = std::max(globalStatus_.GroupCount(), 0);
+    std::vector<char> allianceInPlay(static_cast<std::size_t>(groups) + 1, 0);
+    for (std::int32_t team = 0; team < model::GlobalStatus::kTeamMax; ++team) {
+        const std::int32_t group = model::GlobalStatus::TeamToGroup(team);
+        if (globalStatus_.EnableTeam(team) && group >= 0 && group <= groups) {
+            allianceInPlay[static_cast<std::size_t>(group)] = 1;
+        }
+    }
+    host_.DoEvents();
+
+    const std::int32_t group = model::GlobalStatus::TeamToGroup(army);
+    const bool allianceLivesOn =
+        group >= 0 && group <= groups && allianceInPlay[static_cast<std::size_t>(group)] != 0;
+    if (allianceLivesOn) {
+        // The units the Master summoned go back; a dead one stays dead.
+        std::vector<std::int32_t> emptied;
+        const std::int32_t lastSlot = uiAllUnit_UBound(2);
+        for (std::int32_t slot = 1; slot <= lastSlot; ++slot) {
+            UnitRef unit = uiAllUnit(army, slot);
+            if (!unit) continue;
+            const std::int32_t cell = unit->myuuNowPosition();
+            unit->myuuCondition(model::ucNotSummoned);
+            unit->myuuNowPosition(-1);
+            if (cell >= 0 && static_cast<std::size_t>(cell) + 1 < CellUnit_.size()) {
+                CellUnit_[static_cast<std::size_t>(cell)] = nullptr;
+                CellColour_[static_cast<std::size_t>(cell)] = 0;
+                emptied.push_back(cell);
+            }
+        }
+        if (!emptied.empty()) RedrawCells(emptied);
+        const std::string name = globalStatus_.sTeamName(army);
+        host_.MsgBox({name + text::MasterDied + "\r\n" + text::SummonedSentBack, MsgButtons::OKOnly,
+                      MsgIcon::Information, name + text::ArmyDefeatedTitle});
+        return;
+    }
+
+    const std::int32_t playerGroup = globalStatus_.ThisGameMode() == 1
+                                         ? model::GlobalStatus::TeamToGroup(globalStatus_.MyTeam())
+                                         : 0;
+    if (group == playerGroup) {
+        host_.MsgBox({text::OurArmyFell, MsgButtons::OKOnly, MsgIcon::Information, text::DefeatTitle});
+    } else {
+        host_.MsgBox({text::EnemyArmyFell, MsgButtons::OKOnly, MsgIcon::Information, text::VictoryTitle});
+    }
+    SetMode(cmGameOver);
+    SelectCell(-1);
 }
 
 }  // namespace vasq::board
