@@ -265,6 +265,11 @@ protected:
     std::vector<std::int32_t> RepairMap_;  // 0 .. MaxIndex - 1
     std::int32_t SummonUnitIndex_ = 0;
     std::int32_t SummonCost_ = 0;
+    // Whether the highlight of the stored command mode is painted: a request nested in another
+    // (a turn change, a start) must not remove it a second time from tiles repainted since.
+    bool HighlightShown_ = false;
+    // Group of the attacker of the formation being built; GetUnitAt filters by it.
+    mutable std::int32_t FormationGroup_ = -1;
 
     std::unique_ptr<CommandTransaction> NowTransactionFlag_;
 

@@ -10,11 +10,40 @@ void SpriteMap::SetMode(std::int32_t request) {
     // The main window hears every request, also one that is then refused.
     mainWindow_.NowGameMode(request);
     if (GameMode_ == cmGameOver) return;
-    if (GameMode_ == cmOtherTurn && request >= cmMove && request <= cmRepair) return;
+    const bool command = request >= cmMove && request <= cmRepair;
+    if (GameMode_ == cmOtherTurn && command) return;
+    // Without a game there is no field to build and no turn to end.
+    const bool noGame = GameMode_ == cmNoGame;
+    if (noGame && ((request == cmStartGame && !NowMap_) || request == cmTurnEnd ||
+                   request == cmTurnEndFromNetwork)) {
+        return;
+    }
+
+    if (HighlightShown_) {
+        HighlightShown_ = false;
+        switch (GameMode_) {
+            case cmMove:
+                ShowMoveRange(false);
+                break;
+            case cmRepair:
+                ShowHealTargets(false);
+                break;
+            case cmAttack:
+                ShowAttackTargets(false);
+                break;
+            case cmSummon:
+                SummonUnitIndex_ = 0;
+                SummonCost_ = 0;
+                ShowSummonTargets(false);
+                break;
+            default:
+                break;
+        }
+    }
 
     switch (request) {
         case cmStartGame:
-            if (GameMode_ == cmNoGame) BuildField();
+            if (noGame) BuildField();
             SetMode(cmIdle);
             return;
         case cmIdle:
@@ -24,41 +53,48 @@ void SpriteMap::SetMode(std::int32_t request) {
                 GameMode_ = cmIdle;
             }
             return;
-        case cmTurnEnd:
-            NextTurn(false, false);
-            SetMode(cmIdle);
-            return;
-        case cmTurnEndFromNetwork:
-            NextTurn(false, true);
-            SetMode(cmIdle);
-            return;
         case cmMove:
+            ShowMoveRange(true);
+            break;
         case cmAttack:
+            ShowAttackTargets(true);
+            break;
         case cmSummon:
+            ShowSummonTargets(true);
+            break;
         case cmRepair:
-            // The command modes come with their highlights.
+            ShowHealTargets(true);
+            break;
+        case cmTurnEnd:
+        case cmTurnEndFromNetwork:
+            NextTurn(false, request == cmTurnEndFromNetwork);
+            SetMode(cmIdle);
             return;
         default:
             GameMode_ = request;
             return;
     }
+    GameMode_ = request;
+    HighlightShown_ = true;
 }
 
 void SpriteMap::SelectCell(std::int32_t cell) {
     const std::int32_t old = SelectedCell_;
     SelectedCell_ = cell;
     UpdateMenus();
+
+    std::vector<std::int32_t> changed;
     if (old >= 0 && old != cell) {
         RestoreCellColour(old);
-        RedrawCells({old});
+        changed.push_back(old);
     }
-    if (cell >= 0 && static_cast<std::size_t>(cell) < CellColour_.size() &&
-        static_cast<std::size_t>(cell) < CellUnit_.size()) {
+    if (cell >= 0 && static_cast<std::size_t>(cell) + 1 < CellUnit_.size()) {
         const UnitRef& unit = CellUnit_[static_cast<std::size_t>(cell)];
         CellColour_[static_cast<std::size_t>(cell)] =
             unit ? model::GlobalStatus::gcArraySelected(unit->myuuTeamNumber()) : 1;
-        RedrawCells({cell});
+        changed.push_back(cell);
     }
+    if (!changed.empty()) RedrawCells(changed);
 }
 
 }  // namespace vasq::board
