@@ -1,0 +1,79 @@
+#pragma once
+// Small fields for the command, turn change and whole-game tests, and helpers that set up a
+// position directly (as a test's "given"), without going through a command.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/ControlSaveData.h"
+#include "model/GlobalStatus.h"
+#include "model/UnitInformation.h"
+#include "support/BoardRig.h"
+
+namespace vasq::test {
+
+inline constexpr std::int32_t kKnight = 1;
+inline constexpr std::int32_t kLancer = 2;
+inline constexpr std::int32_t kArcher = 4;
+inline constexpr std::int32_t kScorpion = 9;
+
+// Five columns, four rows, cell = row x 5 + column; a neutral gate at cell 6 and Red's gate at
+// cell 14. The Masters start on Blue 0, Red 19, Yellow 4, Green 15 (as many as the map has
+// armies); MaxSummonUnit 3, MP recovery 50.
+inline MapSpec FieldMap(const std::string& name, std::size_t armies) {
+    MapSpec spec;
+    spec.name = name;
+    spec.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
+    spec.teamMP = std::vector<std::int32_t>{500, 400, 300, 200};
+    spec.teamMP.resize(armies);
+    const std::vector<std::array<std::int32_t, 4>> masters = {
+        {0, 0, 0, 0}, {1, 0, 6, 3}, {2, 0, 4, 0}, {3, 0, 2, 3}};
+    spec.starts.assign(masters.begin(), masters.begin() + static_cast<std::ptrdiff_t>(armies));
+    return spec;
+}
+
+inline constexpr std::int32_t kMasterCell[4] = {0, 19, 4, 15};
+
+// A rig with the maps "Two", "Three" and "Four" and the computer decks: Red Knight, Archer,
+// Scorpion; Yellow Knight, Archer; Green Knight (decks shorter than MaxSummonUnit leave slots
+// empty).
+class GameTest : public ::testing::Test {
+protected:
+    GameTest() {
+        rig.WriteMap("Two.ini", FieldMap("Two", 2));
+        rig.WriteMap("Three.ini", FieldMap("Three", 3));
+        rig.WriteMap("Four.ini", FieldMap("Four", 4));
+        rig.WriteDeck("~COM1.deck", {kKnight, kArcher, kScorpion});
+        rig.WriteDeck("~COM2.deck", {kKnight, kArcher});
+        rig.WriteDeck("~COM3.deck", {kKnight});
+    }
+
+    BoardUnderTest& Board() { return *rig.board; }
+    board::UnitRef Slot(std::int32_t army, std::int32_t slot) { return rig.board->uiAllUnit(army, slot); }
+    board::UnitRef At(std::int32_t cell) { return rig.board->CellUnit()[static_cast<std::size_t>(cell)]; }
+    std::int32_t Tile(std::int32_t cell) { return rig.board->CellColour()[static_cast<std::size_t>(cell)]; }
+
+    // Puts a unit of an army's deck on a cell as a summon would, without paying.
+    board::UnitRef Place(std::int32_t army, std::int32_t slot, std::int32_t cell) {
+        board::UnitRef unit = Slot(army, slot);
+        EXPECT_TRUE(unit) << "army " << army << " has no unit in slot " << slot;
+        if (!unit) return unit;
+        unit->Reset(cell);
+        Board().CellUnit()[static_cast<std::size_t>(cell)] = unit;
+        Board().CellColour()[static_cast<std::size_t>(cell)] = model::GlobalStatus::gcArrayNormal(army);
+        rig.status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
+        return unit;
+    }
+
+    // The save text of the game as it stands now.
+    std::string SaveTextNow() {
+        Board().RefreshSaveText();
+        return rig.saveData.SaveData();
+    }
+
+    BoardRig rig{BoardRig::Assets::StripsOnly};
+};
+
+}  // namespace vasq::test
