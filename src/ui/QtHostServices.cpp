@@ -1,0 +1,169 @@
+#include "ui/QtHostServices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace vasq::ui {
+
+using board::MsgAnswer;
+using board::MsgButtons;
+using board::MsgIcon;
+
+namespace {
+
+// Button captions of the Japanese platform.
+constexpr char kOkCaption[] = "OK";
+constexpr char kCancelCaption[] = "キャンセル";
+constexpr char kYesCaption[] = "はい(&Y)";
+constexpr char kNoCaption[] = "いいえ(&N)";
+
+QString ToQt(const std::string& text) { return QString::fromStdString(text); }
+
+// A box without a title carries the program's.
+QString TitleOr(const std::string& title) {
+    return title.empty() ? QCoreApplication::applicationName() : ToQt(title);
+}
+
+QMessageBox::Icon QtIcon(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct ButtonSet {
+    QList<QMessageBox::StandardButton> order;  // as the platform counts them for the default
+    QMessageBox::StandardButton escape;
+};
+
+ButtonSet ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::OKCancel:
+            return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
+        case MsgButtons::YesNoCancel:
+            return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
+        case MsgButtons::YesNo:
+            return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton};
+        case MsgButtons::OKOnly:
+            break;
+    }
+    return {{QMessageBox::Ok}, QMessageBox::Ok};
+}
+
+const char* CaptionOf(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Cancel:
+            return kCancelCaption;
+        case QMessageBox::Yes:
+            return kYesCaption;
+        case QMessageBox::No:
+            return kNoCaption;
+        default:
+            return kOkCaption;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box) {
+    auto dialog = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    dialog->setWindowTitle(TitleOr(box.title));
+    dialog->setText(ToQt(box.prompt));
+    dialog->setIcon(QtIcon(box.icon));
+    const ButtonSet set = ButtonsOf(box.buttons);
+    for (QMessageBox::StandardButton button : set.order) {
+        dialog->addButton(button)->setText(QString::fromUtf8(CaptionOf(button)));
+    }
+    // A default beyond the buttons there are falls back to the first, as on the platform.
+    const auto index = static_cast<qsizetype>(box.defaultButton) - 1;
+    dialog->setDefaultButton(set.order.value(index, set.order.front()));
+    if (set.escape != QMessageBox::NoButton) dialog->setEscapeButton(set.escape);
+    return dialog;
+}
+
+MsgAnswer AnswerOf(const QMessageBox& box) {
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Cancel:
+            return MsgAnswer::Cancel;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        case QMessageBox::Ok:
+            return MsgAnswer::OK;
+        default:
+            break;
+    }
+    // Closed without a button: the answer of the way out that its buttons offer.
+    if (box.button(QMessageBox::Cancel)) return MsgAnswer::Cancel;
+    if (box.button(QMessageBox::No)) return MsgAnswer::No;
+    return MsgAnswer::OK;
+}
+
+MsgAnswer QtHostServices::MsgBox(const board::MsgBoxRequest& box) {
+    const std::unique_ptr<QMessageBox> dialog = MakeMessageBox(box);
+    dialog->exec();
+    return AnswerOf(*dialog);
+}
+
+std::string QtHostServices::InputBox(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultAnswer) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(TitleOr(title));
+    dialog.setLabelText(ToQt(prompt));
+    dialog.setTextValue(ToQt(defaultAnswer));
+    dialog.setOkButtonText(QString::fromUtf8(kOkCaption));
+    dialog.setCancelButtonText(QString::fromUtf8(kCancelCaption));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.textValue().toStdString();
+}
+
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = ToQt(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::string QtHostServices::ShowFileDialog(board::FileDialogKind kind,
+                                           const board::FileDialogRequest& request) {
+    // A fresh dialog each time: every call starts in its folder with an empty name.
+    QFileDialog dialog(QApplication::activeWindow(), QString(), ToQt(request.InitDir));
+    const bool saving = kind == board::FileDialogKind::Save;
+    dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode((!saving && (request.Flags & kFileMustExistFlag)) ? QFileDialog::ExistingFile
+                                                                         : QFileDialog::AnyFile);
+    if (saving && !(request.Flags & kOverwritePromptFlag)) {
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    QString suffix = ToQt(request.DefaultExt);
+    if (suffix.startsWith(u'.')) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    const QString filter = QtFileFilter(request.Filter);
+    if (!filter.isEmpty()) dialog.setNameFilter(filter);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0).toStdString();
+}
+
+void QtHostServices::Beep() { QApplication::beep(); }
+
+void QtHostServices::DoEvents() { QCoreApplication::processEvents(); }
+
+}  // namespace vasq::ui
