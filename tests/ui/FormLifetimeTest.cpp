@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "support/TempFolder.h"
+#include "ui/FormLifetime.h"
+#include "ui/ProgramFolderScope.h"
+
+namespace vasq::test {
+namespace {
+
+namespace Settings = model::Settings;
+
+TEST(FormLifetimeTest, TwipsBecomeWholePixelsAtFifteenPerPixel) {
+    const std::pair<int, int> cases[] = {{0, 0},        {7, 0},      {8, 1},  {15, 1},
+                                         {1000, 67},    {1234, 82},  {-7, 0}, {-8, -1},
+                                         {-1500, -100}, {10000, 667}};
+    for (const auto& [twips, pixels] : cases) EXPECT_EQ(ui::TwipsToPixels(twips), pixels) << twips;
+    EXPECT_EQ(ui::PixelsToTwips(67), 1005);
+}
+
+class ChildLifetimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        area_.resize(800, 600);
+        area_.show();
+        frame_ = area_.addSubWindow(new QWidget);
+    }
+
+    TempFolder folder_;
+    ProgramFolderScope programFolder_{folder_.Path()};
+    QMdiArea area_;
+    QMdiSubWindow* frame_ = nullptr;
+};
+
+// A window that keeps a measure it never reads back: placed with a fixed width, it stores its
+// width and height but reads only the height.
+TEST_F(ChildLifetimeTest, ReadAndWrittenKeysMayDiffer) {
+    folder_.Write("Vasq.ini", "[Settings]\r\nStatusWidth=9000\r\nStatusHeight=3000\r\n");
+    frame_->resize(ui::TwipsToPixels(4800), 10);
+    ui::FormLifetime lifetime(*frame_, {nullptr, nullptr, nullptr, &Settings::StatusHeight},
+                              {nullptr, nullptr, &Settings::StatusWidth, &Settings::StatusHeight});
+    lifetime.Load();
+    EXPECT_EQ(lifetime.Width(), 4800);
+    EXPECT_EQ(lifetime.Height(), 3000);
+    EXPECT_FALSE(lifetime.Visible());
+    lifetime.Show();
+    EXPECT_TRUE(lifetime.Visible());
+    lifetime.Unload();
+    EXPECT_EQ(StoredSetting(Settings::StatusWidth), "4800");
+    EXPECT_EQ(StoredSetting(Settings::StatusHeight), "3000");
+}
+
+TEST_F(ChildLifetimeTest, UnloadWritesOnceAndNothingWhileMinimised) {
+    ui::FormLifetime lifetime(
+        *frame_, {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight},
+        {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight});
+    lifetime.Load();
+    lifetime.Show();
+    lifetime.Move(3000, 0);
+    lifetime.Unload();
+    EXPECT_EQ(StoredSetting(Settings::MapLeft), "3000");
+    EXPECT_EQ(StoredSetting(Settings::MapWidth), "3600");
+
+    frame_->move(10, 0);
+    lifetime.Unload();  // not loaded again: nothing more is written
+    EXPECT_EQ(StoredSetting(Settings::MapLeft), "3000");
+
+    lifetime.Load();
+    frame_->showMinimized();
+    frame_->move(20, 0);
+    lifetime.Unload();
+    EXPECT_EQ(StoredSetting(Settings::MapLeft), "3000");
+}
+
+}  // namespace
+}  // namespace vasq::test
