@@ -1,0 +1,371 @@
+#include "ui/frmMain.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "board/ControlSaveData.h"
+#include "board/SpriteMap.h"
+#include "model/GlobalStatus.h"
+#include "model/InitializeData.h"
+#include "model/MapList.h"
+#include "model/UnitInformation.h"
+#include "ui/UnitStatusText.h"
+#include "ui/frmMainTexts.h"
+
+namespace vasq::ui {
+
+namespace Texts = frmMainTexts;
+namespace Settings = model::Settings;
+
+namespace {
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+const GeometryKeys kMainGeometry{&Settings::MainLeft, &Settings::MainTop, &Settings::MainWidth,
+                                 &Settings::MainHeight};
+
+// The board's names for the menu items it drives.
+std::string_view NameOf(board::MenuItem item) {
+    switch (item) {
+        case board::MenuItem::mnuGame:
+            return "mnuGame";
+        case board::MenuItem::mnuGameSave:
+            return "mnuGameSave";
+        case board::MenuItem::mnuGameTurnEnd:
+            return "mnuGameTurnEnd";
+        case board::MenuItem::mnuGameGameEnd:
+            return "mnuGameGameEnd";
+        case board::MenuItem::mnuOpe:
+            return "mnuOpe";
+        case board::MenuItem::mnuOpeMove:
+            return "mnuOpeMove";
+        case board::MenuItem::mnuOpeAttack:
+            return "mnuOpeAttack";
+        case board::MenuItem::mnuOpeSummon:
+            return "mnuOpeSummon";
+        case board::MenuItem::mnuOpeRepair:
+            return "mnuOpeRepair";
+        case board::MenuItem::mnuOpeHr1:
+            return "mnuOpeHr1";
+        case board::MenuItem::mnuOpeData:
+            return "mnuOpeData";
+    }
+    return {};
+}
+
+}  // namespace
+
+frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
+    : host_(host), boardWindows_(boardWindows), lifetime_(*this, kMainGeometry, kMainGeometry) {
+    setWindowTitle(ToQt(Texts::kCaption));
+    mdiArea_ = new QMdiArea(this);
+    setCentralWidget(mdiArea_);
+    BuildMenus();
+    BuildStatusBar();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildMenus() {
+    for (const Texts::MenuEntry& entry : Texts::kMenus) {
+        Item item;
+        item.parent = entry.parent;
+        const bool hasItems =
+            std::any_of(Texts::kMenus.begin(), Texts::kMenus.end(),
+                        [&](const Texts::MenuEntry& other) { return other.parent == entry.name; });
+        QMenu* parentMenu = entry.parent.empty() ? nullptr : items_.at(entry.parent).menu;
+        if (hasItems) {
+            item.menu = new QMenu(ToQt(entry.caption), this);
+            item.action = item.menu->menuAction();
+            if (parentMenu) {
+                parentMenu->addMenu(item.menu);
+            } else {
+                menuBar()->addMenu(item.menu);
+            }
+        } else if (entry.caption == "-") {
+            item.action = parentMenu->addSeparator();
+        } else {
+            item.action = parentMenu->addAction(ToQt(entry.caption));
+        }
+        if (!entry.shortcut.empty()) {
+            item.action->setShortcut(QKeySequence(ToQt(entry.shortcut)));
+            item.action->installEventFilter(this);
+        }
+        items_.emplace(entry.name, item);
+        itemNames_.emplace(item.action, entry.name);
+    }
+    connect(MenuItem("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
+    connect(Menu("mnuWindow"), &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
+}
+
+void frmMain::BuildStatusBar() {
+    static constexpr int kStretch[] = {2, 3, 0};
+    int index = 0;
+    for (const Texts::PanelEntry& entry : Texts::kPanels) {
+        auto* panel = new QLabel(ToQt(entry.initialText), this);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(80);
+        statusBar()->addWidget(panel, kStretch[index++]);
+        panels_.emplace(entry.key, panel);
+    }
+}
+
+void frmMain::MDIForm_Load() {
+    lower();
+    CreateProgramObjects();
+    lifetime_.Load();
+    ResetMenus();
+}
+
+void frmMain::CreateProgramObjects() {
+    gGlobalStatus_ = std::make_unique<model::GlobalStatus>();
+    // The save data refers to the catalogue's records and is needed by the board's constructor,
+    // so it comes before the board.
+    const model::InitializeData catalogue;
+    board::SaveDataContext context;
+    context.Catalogue = board::SaveCatalogue::From(catalogue);
+    context.FindMap = board::MapFolderFinder(catalogue.GetdicName2Index());
+    context.Host = &host_;
+    gControlSaveData_ = std::make_unique<board::ControlSaveData>(std::move(context));
+    if (boardWindows_) {
+        gSpriteMap_ = std::make_unique<board::SpriteMap>(*gGlobalStatus_, *gControlSaveData_,
+                                                         *boardWindows_, *this, host_);
+    }
+}
+
+void frmMain::ResetMenus() {
+    SetItemVisible("mnuOperate", true);
+    SetItemEnabled("mnuOperate", false);
+    SetItemEnabled("mnuOperateStart", false);
+    SetItemVisible("mnuGame", false);
+    SetItemEnabled("mnuGame", false);
+    SetItemEnabled("mnuGameGameEnd", false);
+    SetItemVisible("mnuOpe", false);
+    SetItemEnabled("mnuOpe", false);
+    SetItemEnabled("mnuWindowMap", false);
+    SetItemEnabled("mnuWindowAllStatus", false);
+    SetItemEnabled("mnuWindowCombat", false);
+    mapSetupState_ = -1;
+    deckSetupState_ = -1;
+}
+
+void frmMain::NowGameMode(std::int32_t Mode) {
+    if (Mode == 1) {
+        SetItemEnabled("mnuWindowMap", true);
+        SetItemEnabled("mnuWindowAllStatus", true);
+        SetItemEnabled("mnuWindowCombat", true);
+        SetItemVisible("mnuOperate", false);
+        SetItemVisible("mnuGame", true);
+        SetItemEnabled("mnuGame", true);
+        SetItemVisible("mnuOpe", true);
+        SetItemEnabled("mnuOpe", true);
+        // A game on the board can always be closed, and every new game can be saved and its
+        // turns ended, also after an earlier game of this run ended.
+        SetItemEnabled("mnuGameGameEnd", true);
+        SetItemEnabled("mnuGameSave", true);
+        SetItemEnabled("mnuGameTurnEnd", true);
+    } else if (Mode == 16) {
+        SetItemVisible("mnuGame", false);
+        SetItemVisible("mnuOpe", false);
+    }
+    std::string_view word;
+    for (const Texts::ModeWord& entry : Texts::kModeWords) {
+        if (entry.mode == Mode) word = entry.word;
+    }
+    SetPanelText("status", std::string(word));
+}
+
+void frmMain::DisplayStatus(const model::UnitInformation* UnitInfo) {
+    if (!UnitInfo || !UnitInfo->myuuUnitConstantData()) {
+        SetPanelText("map", "");
+        SetPanelText("deck", "");
+        return;
+    }
+    DisplayData(*UnitInfo->myuuUnitConstantData(), UnitStateLine(*UnitInfo));
+}
+
+void frmMain::DisplayData(const model::UnitData& UnitData, const std::string& Text) {
+    if (!gGlobalStatus_) return;
+    const UnitStatusLines lines = UnitDataLines(UnitData, Text, *gGlobalStatus_);
+    SetPanelText("map", lines.first);
+    SetPanelText("deck", lines.second);
+}
+
+void frmMain::SetMenuVisible(board::MenuItem item, bool visible) {
+    SetItemVisible(NameOf(item), visible);
+}
+
+void frmMain::SetMenuEnabled(board::MenuItem item, bool enabled) {
+    SetItemEnabled(NameOf(item), enabled);
+}
+
+void frmMain::SetMousePointer(board::MousePointer pointer) {
+    if (pointer == board::MousePointer::Hourglass) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+bool frmMain::HasNetworkClient() const { return false; }
+
+void frmMain::CCCTurn() {}
+void frmMain::CCCChange(std::int32_t, const std::string&) {}
+void frmMain::CCCCommandMove(std::int32_t, std::int32_t) {}
+void frmMain::CCCCommandOcupation(std::int32_t) {}
+void frmMain::CCCCommandAtack(std::int32_t, std::int32_t) {}
+void frmMain::CCCCommandSummon(std::int32_t, std::int32_t) {}
+void frmMain::CCCCommandHeal(std::int32_t) {}
+
+void frmMain::mvarmlMapdisplay(std::unique_ptr<model::MapList> mapList) {
+    mvarmlMapdisplay_ = std::move(mapList);
+}
+
+QAction* frmMain::MenuItem(std::string_view name) const {
+    const auto found = items_.find(name);
+    return found == items_.end() ? nullptr : found->second.action;
+}
+
+QMenu* frmMain::Menu(std::string_view name) const {
+    const auto found = items_.find(name);
+    return found == items_.end() ? nullptr : found->second.menu;
+}
+
+bool frmMain::ItemVisible(std::string_view name) const {
+    const auto found = items_.find(name);
+    return found != items_.end() && found->second.visible;
+}
+
+bool frmMain::ItemEnabled(std::string_view name) const {
+    const auto found = items_.find(name);
+    return found != items_.end() && found->second.enabled;
+}
+
+void frmMain::SetItemVisible(std::string_view name, bool visible) {
+    const auto found = items_.find(name);
+    if (found == items_.end()) return;
+    found->second.visible = visible;
+    found->second.action->setVisible(visible);
+}
+
+void frmMain::SetItemEnabled(std::string_view name, bool enabled) {
+    const auto found = items_.find(name);
+    if (found == items_.end()) return;
+    found->second.enabled = enabled;
+    found->second.action->setEnabled(enabled);
+}
+
+bool frmMain::Reachable(const QAction* item) const {
+    const auto name = itemNames_.find(item);
+    if (name == itemNames_.end()) return false;
+    for (auto found = items_.find(name->second); found != items_.end();
+         found = items_.find(found->second.parent)) {
+        if (!found->second.visible || !found->second.enabled) return false;
+    }
+    return true;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    // An item's key acts only while the menus offer the item. Qt's own shortcut context check
+    // has differed on hidden and disabled parent menus between versions, so it is not relied on.
+    if (event->type() == QEvent::Shortcut) {
+        if (const auto* action = qobject_cast<const QAction*>(watched);
+            action && !Reachable(action)) {
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+std::string frmMain::PanelText(std::string_view key) const {
+    const auto found = panels_.find(key);
+    return found == panels_.end() ? std::string() : found->second->text().toStdString();
+}
+
+void frmMain::SetPanelText(std::string_view key, const std::string& text) {
+    const auto found = panels_.find(key);
+    if (found != panels_.end()) found->second->setText(QString::fromStdString(text));
+}
+
+QMdiSubWindow* frmMain::AddChildForm(QWidget* form) {
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(form);
+    // The window's owner decides when it is destroyed; closing only hides it.
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->hide();
+    return frame;
+}
+
+void frmMain::RefreshWindowList() {
+    for (QAction* action : windowListActions_) delete action;
+    windowListActions_.clear();
+    QMenu* menu = Menu("mnuWindow");
+    int number = 0;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (!child->isVisible()) continue;
+        if (number == 0) windowListActions_.push_back(menu->addSeparator());
+        ++number;
+        QAction* entry =
+            menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(child->windowTitle()));
+        entry->setCheckable(true);
+        entry->setChecked(child == mdiArea_->activeSubWindow());
+        connect(entry, &QAction::triggered, this,
+                [this, child] { mdiArea_->setActiveSubWindow(child); });
+        windowListActions_.push_back(entry);
+    }
+}
+
+bool frmMain::MDIForm_QueryUnload() {
+    const std::int32_t mode = gSpriteMap_ ? gSpriteMap_->GameMode() : board::cmNoGame;
+    if (mode < board::cmIdle || mode > board::cmTurnEndFromNetwork) return true;
+    board::MsgBoxRequest box;
+    box.prompt = std::string(Texts::kCloseQuestion);
+    box.title = std::string(Texts::kCloseTitle);
+    box.buttons = board::MsgButtons::OKCancel;
+    box.icon = board::MsgIcon::Question;
+    return host_.MsgBox(box) == board::MsgAnswer::OK;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (!MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    // The child windows close first and keep their own places; one that refuses keeps the
+    // program running.
+    closing_ = true;
+    mdiArea_->closeAllSubWindows();
+    for (const QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (child->isVisible()) {
+            closing_ = false;
+            event->ignore();
+            return;
+        }
+    }
+    MDIForm_Unload();
+    event->accept();
+}
+
+void frmMain::MDIForm_Unload() {
+    unloaded_ = true;
+    lifetime_.Unload();
+    mvarmlMapdisplay_.reset();
+    gSpriteMap_.reset();
+    gGlobalStatus_.reset();
+    emit Unloaded();
+}
+
+}  // namespace vasq::ui

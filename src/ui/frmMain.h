@@ -1,0 +1,166 @@
+#pragma once
+// The main window: the MDI area that holds the game windows, the menu bar with the states of
+// every item, the status bar with its panels "map", "deck" and "status", and the program-wide
+// objects that its load step creates.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "board/Ports.h"
+#include "model/MapChoiceWindow.h"
+#include "ui/FormLifetime.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace vasq::model {
+class GlobalStatus;
+class MapList;
+class UnitData;
+}  // namespace vasq::model
+
+namespace vasq::board {
+class ControlSaveData;
+class SpriteMap;
+}  // namespace vasq::board
+
+namespace vasq::ui {
+
+class frmMain : public QMainWindow, public board::MainWindowPort, public model::MapChoiceOwner {
+    Q_OBJECT
+
+public:
+    // host: the message boxes and the other host services of the window and of the board.
+    // boardWindows: makes the board's windows; the board is created only when it is given.
+    frmMain(board::HostServices& host, board::BoardWindows* boardWindows);
+    ~frmMain() override;
+
+    // The load step: creates the program-wide objects, takes the window's place from the
+    // settings file and puts the menus into the no-game state. The window stays hidden.
+    void MDIForm_Load();
+
+    // --- Told by the board. ---
+    void NowGameMode(std::int32_t Mode) override;
+    void DisplayStatus(const model::UnitInformation* UnitInfo) override;
+    void SetMenuVisible(board::MenuItem item, bool visible) override;
+    void SetMenuEnabled(board::MenuItem item, bool enabled) override;
+    void SetMousePointer(board::MousePointer pointer) override;
+    bool HasNetworkClient() const override;
+    // The senders of a network game; without a network client they do nothing.
+    void CCCTurn() override;
+    void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
+    void CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) override;
+    void CCCCommandOcupation(std::int32_t ToIndex) override;
+    void CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) override;
+    void CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) override;
+    void CCCCommandHeal(std::int32_t ToIndex) override;
+
+    // A unit type's data in the "map" and "deck" panels; Text, when not empty, replaces the
+    // type's own first part.
+    void DisplayData(const model::UnitData& UnitData, const std::string& Text);
+    // The no-game state of the menus and of the local set-up; the panels keep their texts.
+    void ResetMenus();
+
+    // --- Program-wide objects: null before the load step; the board and the game status are
+    // released again by the unload step. ---
+    model::GlobalStatus* gGlobalStatus() const { return gGlobalStatus_.get(); }
+    board::SpriteMap* gSpriteMap() const { return gSpriteMap_.get(); }
+    board::ControlSaveData* gControlSaveData() const { return gControlSaveData_.get(); }
+
+    // The open map list of the local set-up; dropping it closes its window.
+    model::MapList* mvarmlMapdisplay() const { return mvarmlMapdisplay_.get(); }
+    void mvarmlMapdisplay(std::unique_ptr<model::MapList> mapList);
+
+    // Local set-up: -1 nothing decided, 1 the map list is open, 0 a map was decided.
+    std::int32_t mapSetupState() const { return mapSetupState_; }
+    void mapSetupState(std::int32_t value) { mapSetupState_ = value; }
+    // -1 no deck loaded, 1 a deck file was loaded.
+    std::int32_t deckSetupState() const { return deckSetupState_; }
+    void deckSetupState(std::int32_t value) { deckSetupState_ = value; }
+
+    // --- Menus. ---
+    // A menu item by its name ("mnuGameSave"); for a menu, the item that opens it. nullptr for a
+    // name the menu bar does not hold.
+    QAction* MenuItem(std::string_view name) const;
+    // The menu of a menu's name ("mnuGame"), for popups over the map; nullptr for an item name.
+    QMenu* Menu(std::string_view name) const;
+    // Visible and enabled of an item or menu by name, each kept on its own as the menus
+    // define them (Qt reports a hidden item as disabled); unknown names are ignored.
+    bool ItemVisible(std::string_view name) const;
+    bool ItemEnabled(std::string_view name) const;
+    void SetItemVisible(std::string_view name, bool visible);
+    void SetItemEnabled(std::string_view name, bool enabled);
+    // Whether the item can be reached now: it and every menu above it visible and enabled.
+    // A shortcut acts only then.
+    bool Reachable(const QAction* item) const;
+
+    // --- Status bar. ---
+    // The text of the panel with that key; empty for an unknown key.
+    std::string PanelText(std::string_view key) const;
+    void SetPanelText(std::string_view key, const std::string& text);
+
+    // --- Child windows. ---
+    QMdiArea* MdiArea() const { return mdiArea_; }
+    // Puts a window into the MDI area, hidden, and returns its frame; the window menu lists it
+    // while it is shown. Closing the frame hides it: the caller owns the window and destroys it.
+    QMdiSubWindow* AddChildForm(QWidget* form);
+    // True from the moment the main window has decided to close: child windows that hide when
+    // the user closes them close for good then.
+    bool Closing() const { return closing_; }
+
+signals:
+    // The unload step has run; the program ends.
+    void Unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        QAction* action = nullptr;
+        QMenu* menu = nullptr;  // for a menu
+        std::string_view parent;
+        bool visible = true;
+        bool enabled = true;
+    };
+
+    void BuildMenus();
+    void BuildStatusBar();
+    void RefreshWindowList();
+    void CreateProgramObjects();
+    // The close question; true when the window may close.
+    bool MDIForm_QueryUnload();
+    void MDIForm_Unload();
+
+    board::HostServices& host_;
+    board::BoardWindows* boardWindows_;
+    FormLifetime lifetime_;
+
+    std::unique_ptr<model::GlobalStatus> gGlobalStatus_;
+    std::unique_ptr<board::ControlSaveData> gControlSaveData_;
+    std::unique_ptr<board::SpriteMap> gSpriteMap_;
+    std::unique_ptr<model::MapList> mvarmlMapdisplay_;
+
+    std::int32_t mapSetupState_ = -1;
+    std::int32_t deckSetupState_ = -1;
+
+    QMdiArea* mdiArea_ = nullptr;
+    std::map<std::string_view, Item, std::less<>> items_;
+    std::map<const QAction*, std::string_view> itemNames_;
+    std::vector<QAction*> windowListActions_;
+    std::map<std::string_view, QLabel*, std::less<>> panels_;
+    bool closing_ = false;
+    bool unloaded_ = false;
+};
+
+}  // namespace vasq::ui
