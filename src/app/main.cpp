@@ -1,0 +1,51 @@
+// Start-up: the splash window, the main window and the program-wide services.
+
+#include <memory>
+
+#include <QApplication>
+
+#include "platform/ProgramFolder.h"
+#include "ui/InterfaceFonts.h"
+#include "ui/QtHostServices.h"
+#include "ui/Random.h"
+#include "ui/frmMain.h"
+#include "ui/frmSplash.h"
+
+namespace {
+
+std::unique_ptr<vasq::ui::QtHostServices> gHostServices;
+// The main window, from start-up to the end of the process.
+std::unique_ptr<vasq::ui::frmMain> gMainForm;
+
+void Main() {
+    auto splash = std::make_unique<vasq::ui::frmSplash>();
+    splash->ShowNow();
+
+    gMainForm = std::make_unique<vasq::ui::frmMain>(*gHostServices, nullptr);
+    // The program ends with its main window, whatever other window is still open.
+    QObject::connect(gMainForm.get(), &vasq::ui::frmMain::Unloaded, qApp, &QCoreApplication::quit);
+    gMainForm->MDIForm_Load();
+    gMainForm->show();
+
+    splash.reset();
+    // Windows made so far took their icons from the unseeded sequence.
+    vasq::ui::Randomize();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vasq"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    vasq::platform::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
+    vasq::ui::InstallInterfaceFonts();
+    gHostServices = std::make_unique<vasq::ui::QtHostServices>();
+
+    Main();
+    const int result = QApplication::exec();
+
+    gMainForm.reset();
+    gHostServices.reset();
+    return result;
+}
