@@ -16,16 +16,11 @@ FormLifetime::FormLifetime(QWidget& window, GeometryKeys read, GeometryKeys writ
 
 std::int32_t FormLifetime::Pixels(Measure measure) const {
     switch (measure) {
-        case kLeft:
-            return window_.x();
-        case kTop:
-            return window_.y();
-        case kWidth:
-            return window_.width();
-        case kHeight:
-            return window_.height();
-        case kMeasures:
-            break;
+        case kLeft: return window_.x();
+        case kTop: return window_.y();
+        case kWidth: return window_.width();
+        case kHeight: return window_.height();
+        case kMeasures: break;
     }
     return 0;
 }

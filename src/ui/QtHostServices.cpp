@@ -30,16 +30,11 @@ QString TitleOr(const std::string& title) {
 
 QMessageBox::Icon QtIcon(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::Critical:
-            return QMessageBox::Critical;
-        case MsgIcon::Question:
-            return QMessageBox::Question;
-        case MsgIcon::Exclamation:
-            return QMessageBox::Warning;
-        case MsgIcon::Information:
-            return QMessageBox::Information;
-        case MsgIcon::None:
-            break;
+        case MsgIcon::Critical: return QMessageBox::Critical;
+        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::Exclamation: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::None: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -55,24 +50,18 @@ ButtonSet ButtonsOf(MsgButtons buttons) {
             return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
         case MsgButtons::YesNoCancel:
             return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
-        case MsgButtons::YesNo:
-            return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton};
-        case MsgButtons::OKOnly:
-            break;
+        case MsgButtons::YesNo: return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton};
+        case MsgButtons::OKOnly: break;
     }
     return {{QMessageBox::Ok}, QMessageBox::Ok};
 }
 
 const char* CaptionOf(QMessageBox::StandardButton button) {
     switch (button) {
-        case QMessageBox::Cancel:
-            return kCancelCaption;
-        case QMessageBox::Yes:
-            return kYesCaption;
-        case QMessageBox::No:
-            return kNoCaption;
-        default:
-            return kOkCaption;
+        case QMessageBox::Cancel: return kCancelCaption;
+        case QMessageBox::Yes: return kYesCaption;
+        case QMessageBox::No: return kNoCaption;
+        default: return kOkCaption;
     }
 }
 
@@ -96,16 +85,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box) {
 
 MsgAnswer AnswerOf(const QMessageBox& box) {
     switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Cancel:
-            return MsgAnswer::Cancel;
-        case QMessageBox::Yes:
-            return MsgAnswer::Yes;
-        case QMessageBox::No:
-            return MsgAnswer::No;
-        case QMessageBox::Ok:
-            return MsgAnswer::OK;
-        default:
-            break;
+        case QMessageBox::Cancel: return MsgAnswer::Cancel;
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        case QMessageBox::Ok: return MsgAnswer::OK;
+        default: break;
     }
     // Closed without a button: the answer of the way out that its buttons offer.
     if (box.button(QMessageBox::Cancel)) return MsgAnswer::Cancel;

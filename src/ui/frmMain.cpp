@@ -37,28 +37,17 @@ const GeometryKeys kMainGeometry{&Settings::MainLeft, &Settings::MainTop, &Setti
 // The board's names for the menu items it drives.
 std::string_view NameOf(board::MenuItem item) {
     switch (item) {
-        case board::MenuItem::mnuGame:
-            return "mnuGame";
-        case board::MenuItem::mnuGameSave:
-            return "mnuGameSave";
-        case board::MenuItem::mnuGameTurnEnd:
-            return "mnuGameTurnEnd";
-        case board::MenuItem::mnuGameGameEnd:
-            return "mnuGameGameEnd";
-        case board::MenuItem::mnuOpe:
-            return "mnuOpe";
-        case board::MenuItem::mnuOpeMove:
-            return "mnuOpeMove";
-        case board::MenuItem::mnuOpeAttack:
-            return "mnuOpeAttack";
-        case board::MenuItem::mnuOpeSummon:
-            return "mnuOpeSummon";
-        case board::MenuItem::mnuOpeRepair:
-            return "mnuOpeRepair";
-        case board::MenuItem::mnuOpeHr1:
-            return "mnuOpeHr1";
-        case board::MenuItem::mnuOpeData:
-            return "mnuOpeData";
+        case board::MenuItem::mnuGame: return "mnuGame";
+        case board::MenuItem::mnuGameSave: return "mnuGameSave";
+        case board::MenuItem::mnuGameTurnEnd: return "mnuGameTurnEnd";
+        case board::MenuItem::mnuGameGameEnd: return "mnuGameGameEnd";
+        case board::MenuItem::mnuOpe: return "mnuOpe";
+        case board::MenuItem::mnuOpeMove: return "mnuOpeMove";
+        case board::MenuItem::mnuOpeAttack: return "mnuOpeAttack";
+        case board::MenuItem::mnuOpeSummon: return "mnuOpeSummon";
+        case board::MenuItem::mnuOpeRepair: return "mnuOpeRepair";
+        case board::MenuItem::mnuOpeHr1: return "mnuOpeHr1";
+        case board::MenuItem::mnuOpeData: return "mnuOpeData";
     }
     return {};
 }

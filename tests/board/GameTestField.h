@@ -36,12 +36,13 @@ inline MapSpec FieldMap(const std::string& name, std::size_t armies) {
 
 inline constexpr std::int32_t kMasterCell[4] = {0, 19, 4, 15};
 
-// A rig with the maps "Two", "Three" and "Four" and the computer decks: Red Knight, Archer,
-// Scorpion; Yellow Knight, Archer; Green Knight (decks shorter than MaxSummonUnit leave slots
-// empty).
+// A rig with only the strips, the maps "Two", "Three" and "Four" and the computer decks: Red
+// Knight, Archer, Scorpion; Yellow Knight, Archer; Green Knight (decks shorter than MaxSummonUnit
+// leave slots empty). With the shipped assets instead, the shipped maps and decks.
 class GameTest : public ::testing::Test {
 protected:
-    GameTest() {
+    explicit GameTest(BoardRig::Assets assets = BoardRig::Assets::StripsOnly) : rig(assets) {
+        if (assets != BoardRig::Assets::StripsOnly) return;
         rig.WriteMap("Two.ini", FieldMap("Two", 2));
         rig.WriteMap("Three.ini", FieldMap("Three", 3));
         rig.WriteMap("Four.ini", FieldMap("Four", 4));
@@ -73,7 +74,7 @@ protected:
         return rig.saveData.SaveData();
     }
 
-    BoardRig rig{BoardRig::Assets::StripsOnly};
+    BoardRig rig;
 };
 
 }  // namespace vasq::test

@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, EveryModeWritesItsWordAndOnlyStartAndGameOverChangeTheMen
 
 // --- Board menu items ---
 
-TEST_F(MainWindowTest, BoardShowsHidesAndEnablesTheItemsItNames) {
+TEST_F(MainWindowTest, BoardDrivesTheItemsItNamesAndThePointer) {
     frmMain& window = Load();
     window.SetMenuVisible(board::MenuItem::mnuOpeHr1, false);
     window.SetMenuEnabled(board::MenuItem::mnuOpeAttack, false);
@@ -218,6 +218,11 @@ TEST_F(MainWindowTest, BoardShowsHidesAndEnablesTheItemsItNames) {
     EXPECT_FALSE(window.ItemEnabled("mnuGame"));  // the board shows it; the reset disabled it
     EXPECT_EQ(window.Menu("mnuGame")->menuAction(), window.MenuItem("mnuGame"));
     EXPECT_EQ(window.Menu("mnuGameSave"), nullptr);
+
+    window.SetMousePointer(board::MousePointer::Hourglass);
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
+    window.SetMousePointer(board::MousePointer::Default);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
 
 // --- Shortcuts ---
