@@ -118,6 +118,8 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
 
 void SpriteMap::DefeatArmy(std::int32_t army) {
     globalStatus_.SetDisableTeam(army);
+    // A second Master falling in the combat that ended the game changes the verdict no more.
+    if (GameMode_ == cmGameOver) return;
 
     const std::int32_t groups = std::max(globalStatus_.GroupCount(), 0);
     std::vector<char> allianceInPlay(static_cast<std::size_t>(groups) + 1, 0);

@@ -286,5 +286,16 @@ TEST_F(TurnChangeTest, LastArmyOfAnAllianceEndsTheGameWithTheBoxOfThePlayersSide
     }
 }
 
+TEST_F(TurnChangeTest, MasterFallingAfterTheGameIsDecidedShowsNoSecondVerdict) {
+    rig.StartLocalGame("Two", {kKnight});
+    rig.ports.host.ExpectBox("勝利");
+    Board().DefeatArmy(1);
+    Board().DefeatArmy(0);  // both Masters fell in one combat
+
+    EXPECT_EQ(rig.ports.host.boxes.size(), 1u);
+    EXPECT_FALSE(rig.status.EnableTeam(0));
+    EXPECT_EQ(Board().GameMode(), 16);
+}
+
 }  // namespace
 }  // namespace vasq::test
