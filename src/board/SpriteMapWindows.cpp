@@ -1,8 +1,10 @@
-// What the board writes into the field status window, and the map window's scrolling.
+// What the board writes into its windows (field status, unit detail, combat result), the map
+// window's scrolling, the window menu's toggles and the windows' events.
 
 #include <algorithm>
 #include <limits>
 
+#include "board/CombatData.h"
 #include "board/SpriteMap.h"
 #include "model/GlobalStatus.h"
 #include "model/MapData.h"
@@ -108,6 +110,34 @@ void SpriteMap::ScrollToSelection() {
     }
     frmControlMap_->SetVerticalScroll(ScrollValue(vertical));
     frmControlMap_->SetHorizontalScroll(ScrollValue(horizontal));
+}
+
+void SpriteMap::ShowCombatWindow(std::int32_t mode) {
+    if (!frmShowCombat_) return;
+    CombatResultPort& window = *frmShowCombat_;
+    if ((mode >= 0 && !window.Visible()) || mode > 0) {
+        const std::int32_t last = window.CombatCaptionCount() - 1;
+        if (last >= 0) {
+            window.SelectCombatCaption(last);
+            frmShowCombat_ChangeResult(window.CombatCaption(last));
+        }
+        window.Show();
+        window.BringToFront();
+    } else {
+        window.Hide();
+    }
+}
+
+void SpriteMap::frmShowCombat_ChangeResult(const std::string& Name) {
+    if (!frmShowCombat_) return;
+    const auto found = dicCombat_.find(Name);
+    if (found == dicCombat_.end() || found->second < 0 ||
+        static_cast<std::size_t>(found->second) >= CombatArray_.size()) {
+        return;
+    }
+    if (const auto& combat = CombatArray_[static_cast<std::size_t>(found->second)]) {
+        combat->DrawResult(*frmShowCombat_);
+    }
 }
 
 }  // namespace vasq::board
