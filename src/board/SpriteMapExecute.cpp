@@ -154,6 +154,9 @@ bool SpriteMap::ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell
     }
 
     bool result = true;
+    // Outside the attack mode the move map holds nothing of this attack; left as it is, its
+    // stale zeros would take the attack highlight when the combat area is removed.
+    if (GameMode_ != cmAttack) MoveMap_.assign(MoveMap_.size(), -1);
     const std::int32_t shape = TargetShape(attackerCell, targetCell);
     const bool previewed = CombatCount_ >= 0 &&
                            static_cast<std::size_t>(CombatCount_) < CombatArray_.size() &&
