@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/CombatData.h"
 #include "board/ControlSaveData.h"
 #include "model/GlobalStatus.h"
 #include "model/UnitInformation.h"
@@ -66,6 +67,24 @@ protected:
         Board().CellColour()[static_cast<std::size_t>(cell)] = model::GlobalStatus::gcArrayNormal(army);
         rig.status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
         return unit;
+    }
+
+    // What the click on an attack target does before its question: the combat area, a new
+    // combat in the log's next slot and its dry run, whose count of attacks it returns.
+    std::int32_t PreviewAttack(std::int32_t from, std::int32_t to) {
+        Board().ShowCombatArea(from, to, true);
+        const std::int32_t slot = Board().CombatCount() + 1;
+        Board().CombatCount(slot);
+        auto combat = std::make_shared<board::CombatData>();
+        combat->Create(*Board().ilBack(), *Board().ilMaster(0), *Board().ilMaster(1),
+                       *Board().ilUnit(0), *Board().ilUnit(1));
+        Board().CombatArray()[static_cast<std::size_t>(slot)] = combat;
+        const std::int32_t shape = Board().TargetShape(from, to);
+        return combat->MakeCombatResult(shape, Board().BuildCombatFormation(shape, from, to),
+                                        rig.status, true);
+    }
+    const board::CombatData& Combat(std::int32_t slot) {
+        return *Board().CombatArray()[static_cast<std::size_t>(slot)];
     }
 
     // The save text of the game as it stands now.
