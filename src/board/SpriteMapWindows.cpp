@@ -2,12 +2,15 @@
 // window's scrolling, the window menu's toggles and the windows' events.
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "board/CombatData.h"
 #include "board/SpriteMap.h"
 #include "model/GlobalStatus.h"
 #include "model/MapData.h"
+#include "model/UnitData.h"
+#include "model/UnitWeapon.h"
 #include "model/UnitInformation.h"
 
 namespace vasq::board {
@@ -24,6 +27,14 @@ constexpr char CannotAttack[] = "不可";
 
 constexpr std::int32_t kPitch = 33;
 constexpr std::uint32_t kPictureBoxWhite = 0xFFFFFF;
+constexpr std::int32_t kDetailPictureSize = 64;
+
+// The shortest decimal text that reads back as the same single-precision value (1.5, 0.8).
+std::string ShortestText(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
 
 std::int16_t ScrollValue(double value) {
     return static_cast<std::int16_t>(std::clamp<double>(value, std::numeric_limits<std::int16_t>::min(),
@@ -82,6 +93,59 @@ void SpriteMap::ShowStatusForm() {
     window.Show();
 }
 
+void SpriteMap::ShowDetailForm() {
+    using Text = UnitDetailPort::Text;
+    using Column = UnitDetailPort::WeaponColumn;
+    if (!DetailWindow_) return;
+    UnitDetailPort& window = *DetailWindow_;
+    const UnitRef* unit =
+        SelectedCell_ >= 0 && static_cast<std::size_t>(SelectedCell_) < CellUnit_.size()
+            ? &CellUnit_[static_cast<std::size_t>(SelectedCell_)]
+            : nullptr;
+    if (!unit || !*unit || !(*unit)->myuuUnitConstantData()) {
+        window.Hide();
+        return;
+    }
+    const model::UnitData& type = *(*unit)->myuuUnitConstantData();
+    window.ClearWeaponRows();
+
+    // The detail window always pictures the type from the second sheet, whatever the army.
+    platform::Raster picture(kDetailPictureSize, kDetailPictureSize, kPictureBoxWhite);
+    (type.IsMaster() ? ilMaster_ : ilUnit_)[1]->ShowPicture(picture, type.myudImageNumber(), 0, 0,
+                                                           kDetailPictureSize, kDetailPictureSize);
+    window.SetUnitPicture(picture);
+
+    window.SetText(Text::labTopName, type.myudName());
+    window.SetText(Text::txtName, type.myudName());
+    window.SetText(Text::txtHitPoint, std::to_string(type.myudHitPoint()));
+    window.SetText(Text::txtMoveCount, std::to_string(type.myudMoveCount()));
+    window.SetText(Text::txtSpeed, std::to_string(type.myudSpeed()));
+    window.SetText(Text::txtSize, std::to_string(type.myudSize()));
+    window.SetText(Text::txtRepairCost, ShortestText(type.myudUnitCost()));
+    window.SetText(Text::txtSummonCost, std::to_string(type.myudSummonCost()));
+    window.SetText(Text::labText, type.myudText());
+    window.SetText(Text::txtDefPower, std::to_string(type.myudDefensePower()));
+    window.SetText(Text::txtDefMagic, std::to_string(type.myudMagicResist()));
+    window.SetText(Text::txtDefField, globalStatus_.DisplayFieldType(type.myudFieldDefenseType()));
+    window.SetText(Text::txtSkill,
+                   type.DisplayOffensiveSkill() + "\r\n" + type.DisplayDefensiveSkill());
+
+    for (std::int32_t k = 0; k < type.myudWeaponCount(); ++k) {
+        const model::UnitWeapon* weapon = type.myudWeaponRef(k);
+        if (!weapon) break;
+        if (k > 0) window.AddWeaponRow();
+        window.SetWeaponText(k, Column::txtAttackMethod, weapon->DisplayType());
+        window.SetWeaponText(k, Column::txtAttackRange, std::to_string(weapon->mywpRange()));
+        window.SetWeaponText(k, Column::txtAttackPower, std::to_string(weapon->mywpAttackPower()));
+        window.SetWeaponText(k, Column::txtAttackMagic, std::to_string(weapon->mywpMagicAttack()));
+        window.SetWeaponText(k, Column::txtAttackField, std::to_string(weapon->mywpFieldAttack()));
+        window.SetWeaponText(k, Column::txtAttackFieldType,
+                             globalStatus_.DisplayFieldType(weapon->mywpAttackType()));
+        window.SetWeaponText(k, Column::txtAttackEffect, weapon->DisplayEffect());
+    }
+    window.Show();
+}
+
 void SpriteMap::ScrollToSelection() {
     if (SelectedCell_ < 0 || CellY(SelectedCell_) < 0 || !frmControlMap_ || !NowMap_) return;
     const std::int32_t row = CellY(SelectedCell_);
@@ -127,6 +191,41 @@ void SpriteMap::ShowCombatWindow(std::int32_t mode) {
         window.Hide();
     }
 }
+
+void SpriteMap::ToggleAllStatusWindow() {
+    if (!frmAllStatus_) return;
+    if (frmAllStatus_->Visible()) {
+        frmAllStatus_->Hide();
+    } else {
+        frmAllStatus_->ShowData();
+    }
+}
+
+void SpriteMap::ToggleMapWindow() {
+    if (!frmControlMap_) return;
+    if (frmControlMap_->Visible()) {
+        frmControlMap_->Hide();
+    } else {
+        frmControlMap_->Show();
+    }
+}
+
+void SpriteMap::comShowDetail_Click() { ShowDetailForm(); }
+
+void SpriteMap::frmAllStatus_UnitShow(std::int32_t Index) {
+    // Only a cell of the map in play can be selected; anything else leaves the selection alone.
+    if (Index < 0 || static_cast<std::size_t>(Index) + 1 >= CellUnit_.size()) return;
+    SelectCell(Index);
+    ScrollToSelection();
+}
+
+void SpriteMap::frmSelectSummonUnit_SummonUnit(std::int32_t UnitID, std::int32_t Cost) {
+    // The board stays in the summon mode; the next map click places the unit.
+    SummonUnitIndex_ = UnitID;
+    SummonCost_ = Cost;
+}
+
+void SpriteMap::frmSelectSummonUnit_SummonCancel() { SetMode(cmIdle); }
 
 void SpriteMap::frmShowCombat_ChangeResult(const std::string& Name) {
     if (!frmShowCombat_) return;
