@@ -1,0 +1,199 @@
+#include "ui/frmCombatResult.h"
+
+#include <string_view>
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
+
+#include "board/SpriteMap.h"
+#include "ui/BoardLink.h"
+#include "ui/FormLifetime.h"
+#include "ui/frmMain.h"
+
+namespace vasq::ui {
+
+namespace {
+
+constexpr char kCaption[] = "戦闘結果表示";
+constexpr char kSelectCombatTip[] = "過去の戦闘を選択できます";
+constexpr char kChangeCaption[] = "表示";
+constexpr char kCloseCaption[] = "閉じる";
+
+constexpr std::int32_t kSelectCombatWidthTwips = 2895;
+constexpr std::int32_t kButtonWidthTwips = 855;
+// The log starts this far below the picture; the window keeps this much room below it.
+constexpr int kLogGap = 5;
+constexpr int kRoomBelowPicture = 60;
+// Inner height when the window first opens: the picture, a log of a dozen lines, the list.
+constexpr int kInitialInnerHeight = 420;
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QImage ToImage(const platform::Raster& raster) {
+    QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < raster.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < raster.Width(); ++x) line[x] = 0xFF000000u | raster.At(x, y);
+    }
+    return image;
+}
+
+}  // namespace
+
+frmCombatResult::frmCombatResult(frmMain& main, BoardLink& link) : main_(main), link_(link) {
+    setWindowTitle(ToQt(kCaption));
+
+    picCombatField_ = new QLabel(this);
+    picCombatField_->setObjectName(QStringLiteral("picCombatField"));
+    picCombatField_->setFrameShape(QFrame::NoFrame);
+    picCombatField_->setGeometry(0, 0, kPictureWidth, kPictureHeight);
+    picCombatField_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    rtbResultMsg_ = new QTextEdit(this);
+    rtbResultMsg_->setObjectName(QStringLiteral("rtbResultMsg"));
+    // The log is read, never typed into; the mouse and the keyboard still select and copy.
+    rtbResultMsg_->setReadOnly(true);
+    rtbResultMsg_->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                           Qt::TextSelectableByKeyboard);
+    rtbResultMsg_->setLineWrapMode(QTextEdit::WidgetWidth);
+
+    cmbSelectCombat_ = new QComboBox(this);
+    cmbSelectCombat_->setObjectName(QStringLiteral("cmbSelectCombat"));
+    cmbSelectCombat_->setToolTip(ToQt(kSelectCombatTip));
+    cmbSelectCombat_->setFixedWidth(TwipsToPixels(kSelectCombatWidthTwips));
+
+    cmdChange_ = new QPushButton(ToQt(kChangeCaption), this);
+    cmdChange_->setObjectName(QStringLiteral("cmdChange"));
+    cmdClose_ = new QPushButton(ToQt(kCloseCaption), this);
+    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    const int buttonHeight = cmbSelectCombat_->sizeHint().height();
+    for (QPushButton* button : {cmdChange_, cmdClose_}) {
+        button->setFixedSize(TwipsToPixels(kButtonWidthTwips), buttonHeight);
+    }
+    cmbSelectCombat_->setFixedHeight(buttonHeight);
+    connect(cmdChange_, &QPushButton::clicked, this, [this] { DataRefresh(); });
+    connect(cmdClose_, &QPushButton::clicked, this, [this] { Hide(); });
+
+    CombatPictureChanged();
+
+    frame_ = main.AddChildForm(this);
+    frame_->installEventFilter(this);
+    const QMargins border = frame_->contentsMargins();
+    frame_->setGeometry(0, 0, kPictureWidth + border.left() + border.right(),
+                        kInitialInnerHeight + border.top() + border.bottom());
+    Form_Resize();
+}
+
+frmCombatResult::~frmCombatResult() {
+    if (frame_) {
+        frame_->removeEventFilter(this);
+        frame_->setWidget(nullptr);
+        delete frame_;
+    }
+}
+
+void frmCombatResult::CombatPictureChanged() {
+    picCombatField_->setPixmap(QPixmap::fromImage(ToImage(picture_)));
+}
+
+void frmCombatResult::SetResultText(const std::string& text) {
+    QString log = ToQt(text);
+    log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    rtbResultMsg_->setPlainText(log);
+    // A new log is read from its first line, with nothing selected.
+    QTextCursor start = rtbResultMsg_->textCursor();
+    start.movePosition(QTextCursor::Start);
+    rtbResultMsg_->setTextCursor(start);
+    rtbResultMsg_->verticalScrollBar()->setValue(0);
+    rtbResultMsg_->horizontalScrollBar()->setValue(0);
+}
+
+void frmCombatResult::AddCombatCaption(const std::string& caption) {
+    cmbSelectCombat_->addItem(ToQt(caption));
+}
+
+std::int32_t frmCombatResult::CombatCaptionCount() const { return cmbSelectCombat_->count(); }
+
+std::string frmCombatResult::CombatCaption(std::int32_t index) const {
+    if (index < 0 || index >= cmbSelectCombat_->count()) return {};
+    return cmbSelectCombat_->itemText(index).toStdString();
+}
+
+void frmCombatResult::SelectCombatCaption(std::int32_t index) {
+    if (index < -1 || index >= cmbSelectCombat_->count()) return;
+    cmbSelectCombat_->setCurrentIndex(index);
+}
+
+void frmCombatResult::Show() { frame_->show(); }
+
+void frmCombatResult::Hide() { frame_->hide(); }
+
+bool frmCombatResult::Visible() const { return frame_->isVisibleTo(&main_); }
+
+void frmCombatResult::BringToFront() {
+    frame_->raise();
+    if (Visible()) main_.MdiArea()->setActiveSubWindow(frame_);
+}
+
+std::int32_t frmCombatResult::DataRefresh() {
+    const std::int32_t current = cmbSelectCombat_->currentIndex();
+    if (current == lastReported_) return 0;
+    lastReported_ = current;
+    const std::string name = CombatCaption(current);
+    emit ChangeResult(name);
+    if (link_.board) link_.board->frmShowCombat_ChangeResult(name);
+    return 1;
+}
+
+void frmCombatResult::KeepFrameSize() {
+    if (frame_->isMinimized() || frame_->isMaximized()) return;
+    const QMargins border = frame_->contentsMargins();
+    const int width = kPictureWidth + border.left() + border.right();
+    const int lowest = kPictureHeight + kRoomBelowPicture + border.top() + border.bottom();
+    if (frame_->width() != width || frame_->height() < lowest) {
+        frame_->resize(width, std::max(frame_->height(), lowest));
+    }
+}
+
+void frmCombatResult::Form_Resize() {
+    const int innerWidth = width();
+    const int innerHeight = height();
+    const int top = innerHeight - cmdClose_->height() - 1;
+    cmdClose_->move(innerWidth - cmdClose_->width() - 1, top);
+    cmdChange_->move(cmdClose_->x() - cmdChange_->width() - 1, top);
+    cmbSelectCombat_->move(1, top);
+    const int logTop = kPictureHeight + kLogGap;
+    rtbResultMsg_->setGeometry(0, logTop, kPictureWidth + 1, std::max(0, top - 1 - logTop));
+}
+
+bool frmCombatResult::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frame_ && event->type() == QEvent::Resize) KeepFrameSize();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCombatResult::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmCombatResult::closeEvent(QCloseEvent* event) {
+    // The user's close box only hides the window; it closes for good with the main window.
+    if (!main_.Closing()) {
+        event->ignore();
+        frame_->hide();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace vasq::ui

@@ -1,0 +1,90 @@
+#pragma once
+// The combat result window: the picture of one combat's 13 slots above its log, and below them
+// the list of every combat fought in the game with a button that shows the chosen one. The
+// window holds no combat data: the board draws into its picture and answers ChangeResult.
+
+#include <cstdint>
+#include <string>
+
+#include <QWidget>
+
+#include "board/CombatData.h"
+#include "board/Ports.h"
+#include "platform/Raster.h"
+
+class QComboBox;
+class QLabel;
+class QMdiSubWindow;
+class QPushButton;
+class QTextEdit;
+
+namespace vasq::ui {
+
+class frmMain;
+struct BoardLink;
+
+class frmCombatResult : public QWidget, public board::CombatResultPort {
+    Q_OBJECT
+
+public:
+    static constexpr int kPictureWidth = board::kCombatPictureWidth;
+    static constexpr int kPictureHeight = board::kCombatPictureHeight;
+
+    // Loads the window into the main window's MDI area, hidden, at the top left.
+    frmCombatResult(frmMain& main, BoardLink& link);
+    ~frmCombatResult() override;
+
+    platform::Raster& CombatPicture() override { return picture_; }
+    void CombatPictureChanged() override;
+    void SetResultText(const std::string& text) override;
+
+    void AddCombatCaption(const std::string& caption) override;
+    std::int32_t CombatCaptionCount() const override;
+    std::string CombatCaption(std::int32_t index) const override;
+    void SelectCombatCaption(std::int32_t index) override;
+
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    void BringToFront() override;
+
+    // Raises ChangeResult for the list's current entry unless it was the last one reported:
+    // 1 when it raised the event, else 0.
+    std::int32_t DataRefresh();
+
+    // The controls, for tests.
+    QLabel* picCombatField() const { return picCombatField_; }
+    QTextEdit* rtbResultMsg() const { return rtbResultMsg_; }
+    QComboBox* cmbSelectCombat() const { return cmbSelectCombat_; }
+    QPushButton* cmdChange() const { return cmdChange_; }
+    QPushButton* cmdClose() const { return cmdClose_; }
+    QMdiSubWindow* Frame() const { return frame_; }
+
+signals:
+    // The caption of the combat the user asked to see.
+    void ChangeResult(const std::string& Name);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Snaps the frame back to the picture's width and to the lowest height that shows it.
+    void KeepFrameSize();
+    // Places the controls in the inner area.
+    void Form_Resize();
+
+    frmMain& main_;
+    BoardLink& link_;
+    platform::Raster picture_{kPictureWidth, kPictureHeight, board::kCombatPictureBackColour};
+    QLabel* picCombatField_ = nullptr;
+    QTextEdit* rtbResultMsg_ = nullptr;
+    QComboBox* cmbSelectCombat_ = nullptr;
+    QPushButton* cmdChange_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+    QMdiSubWindow* frame_ = nullptr;
+    std::int32_t lastReported_ = -1;
+};
+
+}  // namespace vasq::ui

@@ -1,0 +1,325 @@
+#include "ui/frmTeamStatus.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "board/SpriteMap.h"
+#include "model/UnitInformation.h"
+#include "ui/BoardLink.h"
+#include "ui/InterfaceFonts.h"
+#include "ui/frmMain.h"
+
+namespace vasq::ui {
+
+namespace {
+
+namespace Settings = model::Settings;
+
+struct TabEntry {
+    const char* caption;
+    const char* key;
+    const char* tip;
+};
+
+constexpr char kCaption[] = "全軍の情報";
+constexpr TabEntry kTabs[frmTeamStatus::kArmies] = {
+    {"Blue", "blue", "青軍のユニット情報"},
+    {"Red", "red", "赤軍のユニット情報"},
+    {"Yellow", "yellow", "黄軍のユニット情報"},
+    {"Green", "green", "緑軍のユニット情報"},
+};
+// ">" right-aligns a column; the blanks set the column widths.
+constexpr std::string_view kGridFormat =
+    ">番号| 名前         |>HP/MHP  |>残移 |>攻撃 |>状態  ";
+constexpr char kAttackAble[] = "可";
+constexpr char kAttackUnable[] = "不可";
+
+constexpr std::int32_t kWidthTwips = 4800;
+// Lowest grid area the window keeps below its tab headers.
+constexpr std::int32_t kMinimumGridTwips = 300;
+constexpr int kHiddenColumn = frmTeamStatus::kColumns - 1;
+
+const GeometryKeys kReadGeometry{nullptr, nullptr, nullptr, &Settings::StatusHeight};
+const GeometryKeys kWriteGeometry{nullptr, nullptr, &Settings::StatusWidth,
+                                  &Settings::StatusHeight};
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct GridColumn {
+    QString header;
+    // The header with its blanks, which sets the column's width.
+    QString widthText;
+    Qt::Alignment alignment = Qt::AlignLeft;
+};
+
+// The columns of the grid format; the hidden last column has no entry in it.
+const std::vector<GridColumn>& GridColumns() {
+    static const std::vector<GridColumn> columns = [] {
+        std::vector<GridColumn> parsed;
+        std::string_view rest = kGridFormat;
+        for (;;) {
+            const std::size_t bar = rest.find('|');
+            std::string_view piece = rest.substr(0, bar);
+            GridColumn column;
+            if (!piece.empty() && piece.front() == '>') {
+                column.alignment = Qt::AlignRight;
+                piece.remove_prefix(1);
+            }
+            column.widthText = ToQt(piece);
+            column.header = column.widthText.trimmed();
+            parsed.push_back(column);
+            if (bar == std::string_view::npos) break;
+            rest.remove_prefix(bar + 1);
+        }
+        return parsed;
+    }();
+    return columns;
+}
+
+Qt::Alignment ColumnAlignment(int column) {
+    const auto& columns = GridColumns();
+    return (column < static_cast<int>(columns.size()) ? columns[column].alignment : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
+QTableWidget* MakeGrid(QWidget* parent) {
+    auto* grid = new QTableWidget(1, frmTeamStatus::kColumns, parent);
+    grid->setFont(QFont(kPGothicFamily, kDefaultPointSize));
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setMinimumHeight(TwipsToPixels(kMinimumGridTwips));
+    const QFontMetrics metrics(grid->font());
+    for (int column = 0; column < frmTeamStatus::kColumns; ++column) {
+        const auto& columns = GridColumns();
+        const bool described = column < static_cast<int>(columns.size());
+        auto* header = new QTableWidgetItem(described ? columns[column].header : QString());
+        header->setTextAlignment(ColumnAlignment(column));
+        grid->setHorizontalHeaderItem(column, header);
+        if (described) {
+            grid->setColumnWidth(column, metrics.horizontalAdvance(columns[column].widthText) + 8);
+        }
+    }
+    grid->setColumnHidden(kHiddenColumn, true);
+    return grid;
+}
+
+// Writes the cells of a TAB-separated row text into a grid row.
+void SetRowText(QTableWidget& grid, int row, const std::string& text) {
+    std::string_view rest = text;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const std::size_t tab = rest.find('\t');
+        auto* item = new QTableWidgetItem(ToQt(rest.substr(0, tab)));
+        item->setTextAlignment(ColumnAlignment(column));
+        grid.setItem(row, column, item);
+        rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+    }
+}
+
+bool RowIsEmpty(const QTableWidget& grid, int row) {
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const QTableWidgetItem* item = grid.item(row, column);
+        if (item && !item->text().isEmpty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+frmTeamStatus::frmTeamStatus(frmMain& main, BoardLink& link)
+    : main_(main), link_(link) {
+    setWindowTitle(ToQt(kCaption));
+    tabTeamView_ = new QTabWidget(this);
+    tabTeamView_->setObjectName(QStringLiteral("tabTeamView"));
+    for (int army = 0; army < kArmies; ++army) {
+        grids_[army] = MakeGrid(tabTeamView_);
+        grids_[army]->setObjectName(QStringLiteral("msfgTeamStatus(%1)").arg(army));
+        const int tab = tabTeamView_->addTab(grids_[army], QString::fromUtf8(kTabs[army].caption));
+        tabTeamView_->tabBar()->setTabData(tab, QString::fromUtf8(kTabs[army].key));
+        tabTeamView_->setTabToolTip(tab, QString::fromUtf8(kTabs[army].tip));
+        connect(grids_[army], &QTableWidget::cellClicked, this,
+                [this, army](int row, int) { msfgTeamStatus_Click(army, row + 1); });
+    }
+    tabTeamView_->setCurrentIndex(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabTeamView_);
+
+    frame_ = main.AddChildForm(this);
+    frame_->installEventFilter(this);
+    lifetime_.emplace(*frame_, kReadGeometry, kWriteGeometry);
+    frame_->setGeometry(0, 0, TwipsToPixels(kWidthTwips), frame_->height());
+    lifetime_->Load();
+    KeepMinimumHeight();
+}
+
+frmTeamStatus::~frmTeamStatus() {
+    Form_Unload();
+    if (frame_) {
+        frame_->removeEventFilter(this);
+        frame_->setWidget(nullptr);
+        delete frame_;
+    }
+}
+
+QTableWidget* frmTeamStatus::msfgTeamStatus(int index) const {
+    return index >= 0 && index < kArmies ? grids_[index] : nullptr;
+}
+
+std::string frmTeamStatus::MakeRowText(const model::UnitInformation* unit) {
+    if (!unit) return {};
+    std::string text = std::to_string(unit->myuuID());
+    for (const std::string& cell :
+         {unit->myuuName(), unit->DisplayHitPoint(), std::to_string(unit->myuuRestMovePoint()),
+          std::string(unit->myuuAttackAbleFlag() ? kAttackAble : kAttackUnable),
+          unit->DisplaySimpleCondition(), std::to_string(unit->myuuNowPosition())}) {
+        text += '\t';
+        text += cell;
+    }
+    return text;
+}
+
+std::int32_t frmTeamStatus::DataSet(const board::ArmyUnitTable& UnitData) {
+    unitTable_ = UnitData;
+    for (int army = 0; army < kArmies; ++army) {
+        // Back to the design's single empty row, so that row s + 1 is slot s again.
+        grids_[army]->clearContents();
+        grids_[army]->setRowCount(1);
+    }
+    const int armies = std::min<int>(kArmies, static_cast<int>(unitTable_.size()));
+    for (int army = 0; army < armies; ++army) {
+        QTableWidget& grid = *grids_[army];
+        for (const board::UnitRef& unit : unitTable_[static_cast<std::size_t>(army)]) {
+            const std::string text = MakeRowText(unit.get());
+            if (text.empty()) continue;
+            grid.insertRow(grid.rowCount());
+            SetRowText(grid, grid.rowCount() - 1, text);
+        }
+        // An army without units shows no row at all rather than the design's empty one.
+        if (grid.rowCount() > 0 && RowIsEmpty(grid, 0)) grid.removeRow(0);
+    }
+    for (int army = armies; army < kArmies; ++army) grids_[army]->setRowCount(0);
+    dataSetFlag_ = true;
+    ClearRenewQueue();
+    return 0;
+}
+
+std::int32_t frmTeamStatus::AddRenewData(std::int32_t TeamNumber, std::int32_t Index) {
+    ++renewCount_;
+    renewQueue_.emplace_back(TeamNumber, Index);
+    return renewCount_;
+}
+
+void frmTeamStatus::RewriteRow(std::int32_t army, std::int32_t slot) {
+    if (army < 0 || army >= kArmies || static_cast<std::size_t>(army) >= unitTable_.size()) return;
+    const auto& armySlots = unitTable_[static_cast<std::size_t>(army)];
+    if (slot < 0 || static_cast<std::size_t>(slot) >= armySlots.size()) return;
+    const std::string text = MakeRowText(armySlots[static_cast<std::size_t>(slot)].get());
+    QTableWidget& grid = *grids_[army];
+    if (text.empty() || slot >= grid.rowCount()) return;
+    SetRowText(grid, slot, text);
+}
+
+void frmTeamStatus::ClearRenewQueue() {
+    renewQueue_.clear();
+    renewCount_ = -1;
+}
+
+void frmTeamStatus::DataRefresh() {
+    if (!dataSetFlag_ || !Visible() || renewCount_ == -1) return;
+    setCursor(Qt::WaitCursor);
+    for (const auto& [army, slot] : renewQueue_) RewriteRow(army, slot);
+    unsetCursor();
+    ClearRenewQueue();
+}
+
+void frmTeamStatus::DataAllRefresh() {
+    if (!dataSetFlag_) return;
+    setCursor(Qt::WaitCursor);
+    for (std::size_t army = 0; army < unitTable_.size(); ++army) {
+        for (std::size_t slot = 0; slot < unitTable_[army].size(); ++slot) {
+            RewriteRow(static_cast<std::int32_t>(army), static_cast<std::int32_t>(slot));
+        }
+    }
+    unsetCursor();
+    ClearRenewQueue();
+}
+
+void frmTeamStatus::ShowData() {
+    frame_->show();
+    DataRefresh();
+}
+
+void frmTeamStatus::Hide() { frame_->hide(); }
+
+bool frmTeamStatus::Visible() const { return frame_->isVisibleTo(&main_); }
+
+bool frmTeamStatus::Minimized() const { return lifetime_->Minimized(); }
+
+std::int32_t frmTeamStatus::Width() const { return lifetime_->Width(); }
+
+std::int32_t frmTeamStatus::Height() const { return lifetime_->Height(); }
+
+void frmTeamStatus::msfgTeamStatus_Click(int index, std::int32_t row) {
+    QTableWidget* grid = msfgTeamStatus(index);
+    if (!grid || row <= 0 || row > grid->rowCount()) return;
+    // One remembered row for all four grids: the same row number in another army's grid
+    // counts as the second click.
+    if (row != lastClickedRow_) {
+        lastClickedRow_ = row;
+        return;
+    }
+    const QTableWidgetItem* hidden = grid->item(row - 1, kHiddenColumn);
+    const std::string text = hidden ? hidden->text().toStdString() : std::string();
+    std::int32_t cell = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cell);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || cell == -1) {
+        return;
+    }
+    emit UnitShow(cell);
+    if (link_.board) link_.board->frmAllStatus_UnitShow(cell);
+}
+
+void frmTeamStatus::KeepMinimumHeight() {
+    if (lifetime_->Minimized()) return;
+    const QMargins border = frame_->contentsMargins();
+    const int lowest = border.top() + border.bottom() + tabTeamView_->minimumSizeHint().height();
+    if (frame_->height() < lowest) frame_->resize(frame_->width(), lowest);
+}
+
+bool frmTeamStatus::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frame_ && event->type() == QEvent::Resize) KeepMinimumHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTeamStatus::closeEvent(QCloseEvent* event) {
+    // The user's close box only hides the window; it closes for good with the main window.
+    if (!main_.Closing()) {
+        event->ignore();
+        frame_->hide();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmTeamStatus::Form_Unload() {
+    lifetime_->Unload();
+    unitTable_.clear();
+    ClearRenewQueue();
+}
+
+}  // namespace vasq::ui
