@@ -410,6 +410,31 @@ TEST_F(ClickTest, CommandThatTheBoardRefusesOrAppliesAsInconsistentShowsTheComma
     }
 }
 
+TEST_F(ClickTest, GateIsNotOccupiedWhenTheMoveBeforeItIsRefused) {
+    for (bool network : {false, true}) {
+        SCOPED_TRACE(network ? "network game" : "local game");
+        if (network) {
+            StartNetwork(0);
+        } else {
+            StartLocal();
+        }
+        board::UnitRef knight = Knight(1, 2);
+        Board().SelectCell(1);
+        Board().SetMode(10);
+        Main().sent.clear();
+        // While the question is open a Red unit arrives on the gate (a command from the network).
+        Host().ExpectBox(kOccupyBox.title, MsgAnswer::Yes, [this] { Place(1, 1, 6); });
+        Host().ExpectBox(kCommandErrorBox.title);
+
+        Click(6);
+
+        EXPECT_EQ(Boxes(), (std::vector<Box>{kOccupyBox, kCommandErrorBox}));
+        EXPECT_EQ(TerrainId(6), kNeutralGateId);
+        EXPECT_EQ(At(1), knight);
+        EXPECT_TRUE(Main().sent.empty());
+    }
+}
+
 TEST_F(ClickTest, ConfirmedCommandInANetworkGameIsOnlySent) {
     struct Case {
         const char* what;
