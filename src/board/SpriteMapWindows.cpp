@@ -215,6 +215,9 @@ void SpriteMap::comShowDetail_Click() { ShowDetailForm(); }
 void SpriteMap::frmAllStatus_UnitShow(std::int32_t Index) {
     // Only a cell of the map in play can be selected; anything else leaves the selection alone.
     if (Index < 0 || static_cast<std::size_t>(Index) + 1 >= CellUnit_.size()) return;
+    // A command mode acts on the selected unit: picking another unit leaves the mode first, so
+    // the next click cannot move or attack with a unit whose range was never shown.
+    if (GameMode_ >= cmMove && GameMode_ <= cmRepair) SetMode(cmIdle);
     SelectCell(Index);
     ScrollToSelection();
 }

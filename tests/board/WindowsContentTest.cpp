@@ -249,6 +249,19 @@ TEST_F(WindowsContentTest, DetailOfACellWithoutAUnitHidesTheWindowAndWritesNothi
     }
 }
 
+TEST_F(WindowsContentTest, PickingAUnitInACommandModeLeavesTheModeFirst) {
+    for (const std::int32_t mode : {board::cmMove, board::cmAttack}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        Board().SetMode(board::cmIdle);
+        Board().SelectCell(17);
+        Board().SetMode(mode);
+        ASSERT_EQ(Board().GameMode(), mode);
+        Board().frmAllStatus_UnitShow(18);
+        EXPECT_EQ(Board().GameMode(), board::cmIdle);
+        EXPECT_EQ(Board().SelectedCell(), 18);
+    }
+}
+
 TEST_F(WindowsContentTest, CombatWindowWithAnEmptyListShowsWithoutDrawing) {
     Board().ShowCombatWindow(0);
     EXPECT_TRUE(Combat().visible);
