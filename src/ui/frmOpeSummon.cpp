@@ -107,7 +107,13 @@ void frmOpeSummon::Form_Load() {
         header->setTextAlignment(kAlignments[col] | Qt::AlignVCenter);
         msfgSummonList_->setHorizontalHeaderItem(col, header);
     }
-    msfgSummonList_->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the numbers leave.
+    for (int col = 0; col < kColumns; ++col) {
+        msfgSummonList_->horizontalHeader()->setSectionResizeMode(
+            col, col == colName ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+    msfgSummonList_->verticalHeader()->setDefaultSectionSize(
+        msfgSummonList_->fontMetrics().height() + 6);
 
     comDecide_ = new QPushButton(ToQt(kDecideCaption), this);
     comDecide_->setObjectName(QStringLiteral("comDecide"));

@@ -98,6 +98,7 @@ QTableWidget* MakeGrid(QWidget* parent) {
     auto* grid = new QTableWidget(1, frmTeamStatus::kColumns, parent);
     grid->setFont(QFont(kPGothicFamily, kDefaultPointSize));
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 6);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
