@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "ui/MainWindowFixture.h"
+#include "ui/PictureChecks.h"
 #include "ui/frmMapForm.h"
 
 namespace vasq::test {
@@ -45,17 +46,8 @@ platform::Raster Pattern(int width, int height) {
     return picture;
 }
 
-// How many pixels of the widget differ from the picture; -1 when the sizes differ.
 int DifferingPixels(QWidget* widget, const platform::Raster& picture) {
-    const QImage shown = widget->grab().toImage();
-    if (shown.width() != picture.Width() || shown.height() != picture.Height()) return -1;
-    int differing = 0;
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            if ((shown.pixel(x, y) & 0xFFFFFFu) != picture.At(x, y)) ++differing;
-        }
-    }
-    return differing;
+    return vasq::test::DifferingPixels(widget->grab().toImage(), picture);
 }
 
 class MapFormTest : public MainWindowTest {

@@ -1,0 +1,162 @@
+#include "ui/FixedChildForm.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+#include "ui/FormLifetime.h"
+#include "ui/frmMain.h"
+
+namespace vasq::ui {
+
+namespace {
+
+QRect Pixels(TwipsRect at) {
+    return QRect(TwipsToPixels(at.left), TwipsToPixels(at.top), TwipsToPixels(at.width),
+                 TwipsToPixels(at.height));
+}
+
+QString FromCrLf(const std::string& text) {
+    QString lines = QString::fromStdString(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines;
+}
+
+}  // namespace
+
+void SetControlText(QWidget* control, const std::string& text) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(QString::fromStdString(text));
+    } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        box->setText(QString::fromStdString(text));
+        box->setCursorPosition(0);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+        lines->setPlainText(FromCrLf(text));
+    }
+}
+
+std::string ControlText(const QWidget* control) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        text = label->text();
+    } else if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
+        text = box->text();
+    } else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(control)) {
+        text = lines->toPlainText();
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    }
+    return text.toStdString();
+}
+
+void SetFont(QWidget* control, double points, bool bold) {
+    QFont font = control->font();
+    if (points > 0) font.setPointSizeF(points);
+    font.setBold(bold);
+    control->setFont(font);
+}
+
+FixedChildForm::FixedChildForm(frmMain& main, const char* name, const char* caption,
+                               TwipsRect client)
+    : main_(main) {
+    setObjectName(QString::fromUtf8(name));
+    setWindowTitle(QString::fromUtf8(caption));
+    setFixedSize(TwipsToPixels(client.width), TwipsToPixels(client.height));
+}
+
+FixedChildForm::~FixedChildForm() {
+    // The frame belongs to the main window's area; it goes with the window, which leaves it first.
+    frame_->setWidget(nullptr);
+    delete frame_;
+}
+
+void FixedChildForm::Attach() {
+    for (QWidget* control : findChildren<QWidget*>()) DiscardKeys(control);
+    installEventFilter(this);
+    frame_ = main_.AddChildForm(this);
+    frame_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    FitFrame();
+}
+
+void FixedChildForm::DiscardKeys(QWidget* control) { control->installEventFilter(this); }
+
+void FixedChildForm::SetClientHeight(std::int32_t twips) {
+    setFixedHeight(TwipsToPixels(twips));
+    FitFrame();
+}
+
+void FixedChildForm::FitFrame() {
+    if (!frame_) return;
+    const QMargins margins = frame_->contentsMargins();
+    frame_->setFixedSize(width() + margins.left() + margins.right(),
+                         height() + margins.top() + margins.bottom());
+}
+
+void FixedChildForm::ShowForm() {
+    // A close box closes the window inside the frame as well as the frame.
+    show();
+    frame_->show();
+}
+
+void FixedChildForm::HideForm() { frame_->hide(); }
+
+bool FixedChildForm::FormVisible() const { return !frame_->isHidden() && !isHidden(); }
+
+void FixedChildForm::MoveForm(std::int32_t left, std::int32_t top) {
+    frame_->move(TwipsToPixels(left), TwipsToPixels(top));
+}
+
+void FixedChildForm::Place(QWidget* control, TwipsRect at) { control->setGeometry(Pixels(at)); }
+
+QLabel* FixedChildForm::AddLabel(const char* name, const char* text, TwipsRect at,
+                                 Qt::Alignment alignment) {
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setObjectName(QString::fromUtf8(name));
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setGeometry(Pixels(at));
+    return label;
+}
+
+QLineEdit* FixedChildForm::AddTextBox(const char* name, const char* text, TwipsRect at,
+                                      Qt::Alignment alignment) {
+    auto* box = new QLineEdit(QString::fromUtf8(text), this);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setReadOnly(true);
+    box->setAlignment(alignment | Qt::AlignVCenter);
+    box->setGeometry(Pixels(at));
+    box->setCursorPosition(0);
+    return box;
+}
+
+QPlainTextEdit* FixedChildForm::AddMultiLineBox(const char* name, TwipsRect at) {
+    auto* box = new QPlainTextEdit(this);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setReadOnly(true);
+    box->setGeometry(Pixels(at));
+    return box;
+}
+
+void FixedChildForm::AddLine(const char* name, std::int32_t left, std::int32_t right,
+                             std::int32_t top) {
+    auto* line = new QFrame(this);
+    line->setObjectName(QString::fromUtf8(name));
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setGeometry(TwipsToPixels(left), TwipsToPixels(top) - 1,
+                      TwipsToPixels(right) - TwipsToPixels(left), 2);
+}
+
+bool FixedChildForm::eventFilter(QObject* watched, QEvent* event) {
+    // Shortcuts of the main window's menus still act: they arrive as shortcut events first.
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod: return true;
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vasq::ui
