@@ -1,6 +1,14 @@
 #pragma once
 // Makes the board's windows as Qt child windows of the main window. Every window shares the
 // factory's BoardLink; set link().board once the board exists so their events reach it.
+//
+// The main window takes the factory in its constructor and has the board create the windows in
+// its load step, so the factory can also be made first and given the main window afterwards:
+//     QtBoardWindows windows;
+//     frmMain main(host, &windows);
+//     windows.SetMainWindow(main);
+//     main.MDIForm_Load();
+//     windows.link().board = main.gSpriteMap();
 
 #include <memory>
 
@@ -13,8 +21,11 @@ class frmMain;
 
 class QtBoardWindows : public board::BoardWindows {
 public:
-    explicit QtBoardWindows(frmMain& main);
+    QtBoardWindows() = default;
+    explicit QtBoardWindows(frmMain& main) : main_(&main) {}
 
+    // Needed before the first window is made.
+    void SetMainWindow(frmMain& main) { main_ = &main; }
     BoardLink& link() { return link_; }
 
     std::unique_ptr<board::MapViewPort> CreateMapView() override;
@@ -25,7 +36,9 @@ public:
     std::unique_ptr<board::SummonChoicePort> CreateSummonChoice() override;
 
 private:
-    frmMain& main_;
+    frmMain& Main() const;
+
+    frmMain* main_ = nullptr;
     BoardLink link_;
 };
 
