@@ -1,6 +1,7 @@
 #include "ui/frmMain.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,8 +14,10 @@
 
 #include "board/ControlSaveData.h"
 #include "board/SpriteMap.h"
+#include "model/DeckFile.h"
 #include "model/GlobalStatus.h"
 #include "model/InitializeData.h"
+#include "model/MapData.h"
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
 #include "ui/UnitStatusText.h"
@@ -60,6 +63,7 @@ frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
     mdiArea_ = new QMdiArea(this);
     setCentralWidget(mdiArea_);
     BuildMenus();
+    ConnectCommands();
     BuildStatusBar();
 }
 
@@ -93,8 +97,32 @@ void frmMain::BuildMenus() {
         items_.emplace(entry.name, item);
         itemNames_.emplace(item.action, entry.name);
     }
-    connect(MenuItem("mnuFileExit"), &QAction::triggered, this, &QWidget::close);
     connect(Menu("mnuWindow"), &QMenu::aboutToShow, this, &frmMain::RefreshWindowList);
+}
+
+void frmMain::ConnectCommands() {
+    const auto on = [this](std::string_view item, auto command) {
+        connect(MenuItem(item), &QAction::triggered, this, command);
+    };
+    on("mnuFileNewSingle", [this] { mnuFileNewSingle_Click(); });
+    on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
+    on("mnuFileExit", [this] { close(); });
+    on("mnuGameSave", [this] { mnuGameSave_Click(); });
+    on("mnuGameTurnEnd", [this] { SetBoardMode(board::cmTurnEnd); });
+    on("mnuGameGameEnd", [this] { mnuGameGameEnd_Click(); });
+    on("mnuOperateStart", [this] { mnuOperateStart_Click(); });
+    on("mnuOperateMap", [this] { ShowMapList(); });
+    on("mnuOperateDeck", [this] { OpenDeckFile(); });
+    on("mnuOpeMove", [this] { SetBoardMode(board::cmMove); });
+    on("mnuOpeAttack", [this] { SetBoardMode(board::cmAttack); });
+    on("mnuOpeSummon", [this] { OnBoard(&board::SpriteMap::BeginSummon); });
+    on("mnuOpeRepair", [this] { SetBoardMode(board::cmRepair); });
+    on("mnuOpeData", [this] { OnBoard(&board::SpriteMap::ShowDetailForm); });
+    on("mnuWindowMap", [this] { OnBoard(&board::SpriteMap::ToggleMapWindow); });
+    on("mnuWindowAllStatus", [this] { OnBoard(&board::SpriteMap::ToggleAllStatusWindow); });
+    on("mnuWindowCombat", [this] {
+        if (gSpriteMap_) gSpriteMap_->ShowCombatWindow(0);
+    });
 }
 
 void frmMain::BuildStatusBar() {
@@ -144,12 +172,16 @@ void frmMain::ResetMenus() {
     SetItemEnabled("mnuWindowMap", false);
     SetItemEnabled("mnuWindowAllStatus", false);
     SetItemEnabled("mnuWindowCombat", false);
+    mvarmlMapdisplay_.reset();
     mapSetupState_ = -1;
     deckSetupState_ = -1;
+    mapDecided_ = false;
 }
 
 void frmMain::NowGameMode(std::int32_t Mode) {
     if (Mode == 1) {
+        // A map decided in a list left open would replace the map of the running game.
+        CloseMapList();
         SetItemEnabled("mnuWindowMap", true);
         SetItemEnabled("mnuWindowAllStatus", true);
         SetItemEnabled("mnuWindowCombat", true);
@@ -218,6 +250,157 @@ void frmMain::CCCCommandHeal(std::int32_t) {}
 
 void frmMain::mvarmlMapdisplay(std::unique_ptr<model::MapList> mapList) {
     mvarmlMapdisplay_ = std::move(mapList);
+}
+
+// --- Menu commands ---
+
+void frmMain::OnBoard(void (board::SpriteMap::*operation)()) {
+    if (gSpriteMap_) (gSpriteMap_.get()->*operation)();
+}
+
+void frmMain::SetBoardMode(std::int32_t request) {
+    if (gSpriteMap_) gSpriteMap_->SetMode(request);
+}
+
+void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
+
+void frmMain::mnuFileOpen_Click() {
+    if (!gSpriteMap_ || !gControlSaveData_) return;
+    board::ControlSaveData loaded(gControlSaveData_->Context());
+    if (loaded.LoadSaveData()) {
+        gSpriteMap_->StartGame(&loaded);
+        return;
+    }
+    board::MsgBoxRequest box;
+    box.prompt = std::string(Texts::kLoadFailed);
+    box.title = std::string(Texts::kErrorTitle);
+    box.icon = board::MsgIcon::Critical;
+    host_.MsgBox(box);
+}
+
+void frmMain::mnuGameSave_Click() {
+    if (gControlSaveData_) gControlSaveData_->OutputSaveData();
+}
+
+void frmMain::mnuGameGameEnd_Click() {
+    if (!gSpriteMap_) return;
+    board::MsgBoxRequest box;
+    box.prompt = std::string(Texts::kGameEndQuestion);
+    box.title = std::string(Texts::kCloseTitle);
+    box.buttons = board::MsgButtons::OKCancel;
+    box.icon = board::MsgIcon::Question;
+    if (host_.MsgBox(box) != board::MsgAnswer::OK) return;
+    ResetMenus();
+    gSpriteMap_->ResetBoard(true);
+}
+
+void frmMain::mnuOperateStart_Click() {
+    if (!gSpriteMap_) return;
+    gSpriteMap_->StartGame();
+    // A start the board refused (it said why) leaves the set-up open for another map or deck.
+    if (gSpriteMap_->GameMode() != board::cmNoGame) SetItemEnabled("mnuOperate", false);
+}
+
+// --- Local set-up ---
+
+void frmMain::ShowMapList() {
+    if (mapSetupState_ == 1) {
+        host_.Beep();
+        return;
+    }
+    mapSetupState_ = 1;
+    const bool hadCursor = testAttribute(Qt::WA_SetCursor);
+    const QCursor noted = cursor();
+    setCursor(Qt::WaitCursor);
+    mvarmlMapdisplay_ = std::make_unique<model::MapList>();
+    if (hadCursor) {
+        setCursor(noted);
+    } else {
+        unsetCursor();
+    }
+    mvarmlMapdisplay_->MapDecision = [this](const std::shared_ptr<model::MapData>& NowMap) {
+        mvarmlMapdisplay_MapDecision(NowMap);
+    };
+    mvarmlMapdisplay_->ShowList(mapChoiceWindows_);
+}
+
+void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>& NowMap) {
+    if (mapSetupState_ == 1 && NowMap && gSpriteMap_ && gGlobalStatus_) {
+        gSpriteMap_->SetMapData(NowMap);
+        gGlobalStatus_->ResetPlayers();
+        gGlobalStatus_->Create(NowMap->TeamCount(), 0);
+        mapSetupState_ = 0;
+        mapDecided_ = true;
+        // The catalogue is raising this event; it and its window outlive their release.
+        mvarmlMapdisplay_.reset();
+        SetPanelText("map", std::string(Texts::kMapPanelStart) + NowMap->MapName() +
+                                std::string(Texts::kMapPanelMiddle) +
+                                std::to_string(NowMap->MaxSummonUnit()) +
+                                std::string(Texts::kPanelUnitEnd));
+    }
+    CheckSetupReady();
+}
+
+void frmMain::MapListClosed() {
+    if (mapSetupState_ == 1) CloseMapList();
+}
+
+void frmMain::CloseMapList() {
+    mvarmlMapdisplay_.reset();
+    if (mapSetupState_ == 1) mapSetupState_ = mapDecided_ ? 0 : -1;
+}
+
+void frmMain::OpenDeckFile() {
+    if (!gSpriteMap_) return;
+    board::FileDialogRequest request;
+    request.Filter = std::string(Texts::kDeckFilter);
+    // No start folder: the dialog opens in the current folder.
+    request.InitDir.clear();
+    const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, request);
+    if (file.empty()) return;
+
+    const std::filesystem::path path(file);
+    const model::DeckReadResult read = model::DeckFile::Read(path);
+    if (!read.Deck) {
+        DeckRefused(read.Reason);
+        return;
+    }
+    if (read.Deck->empty()) {
+        DeckRefused(std::string(Texts::kDeckEmpty));
+        return;
+    }
+    std::vector<std::int32_t> ids;
+    ids.reserve(read.Deck->size());
+    for (const model::DeckEntry& entry : *read.Deck) ids.push_back(entry.UnitID);
+    gSpriteMap_->SetDeckData(ids, 0);
+
+    std::string name = path.filename().string();
+    if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    SetPanelText("deck", std::string(Texts::kDeckPanelStart) + name +
+                             std::string(Texts::kDeckPanelMiddle) + std::to_string(ids.size()) +
+                             std::string(Texts::kPanelUnitEnd));
+    deckSetupState_ = 1;
+    CheckSetupReady();
+}
+
+void frmMain::DeckRefused(const std::string& reason) {
+    board::MsgBoxRequest box;
+    box.prompt = reason + "\r\n" + std::string(Texts::kDeckRefused);
+    box.title = std::string(Texts::kErrorTitle);
+    box.icon = board::MsgIcon::Critical;
+    host_.MsgBox(box);
+}
+
+void frmMain::CheckSetupReady() {
+    if (mapSetupState_ < 0 || deckSetupState_ < 0) return;
+    if (mapSetupState_ > 0) {
+        // With no map decided yet the open list is the way to one, so it stays.
+        if (!mapDecided_) return;
+        mapSetupState_ = 0;
+        mvarmlMapdisplay_.reset();
+    }
+    SetItemEnabled("mnuOperateStart", true);
+    SetPanelText("status", std::string(Texts::kSetupReady));
 }
 
 QAction* frmMain::MenuItem(std::string_view name) const {

@@ -15,6 +15,7 @@
 #include "board/Ports.h"
 #include "model/MapChoiceWindow.h"
 #include "ui/FormLifetime.h"
+#include "ui/MapChoiceWindows.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +25,7 @@ class QMenu;
 
 namespace vasq::model {
 class GlobalStatus;
+class MapData;
 class MapList;
 class UnitData;
 }  // namespace vasq::model
@@ -68,7 +70,11 @@ public:
     // type's own first part.
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
     // The no-game state of the menus and of the local set-up; the panels keep their texts.
+    // A map list still open closes.
     void ResetMenus();
+
+    // The map catalogue's MapDecision: the map of the local game, while the map list is open.
+    void mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>& NowMap);
 
     // --- Program-wide objects: null before the load step; the board and the game status are
     // released again by the unload step. ---
@@ -135,12 +141,33 @@ private:
     };
 
     void BuildMenus();
+    void ConnectCommands();
     void BuildStatusBar();
     void RefreshWindowList();
     void CreateProgramObjects();
     // The close question; true when the window may close.
     bool MDIForm_QueryUnload();
     void MDIForm_Unload();
+
+    // Menu commands.
+    void mnuFileNewSingle_Click();
+    void mnuFileOpen_Click();
+    void mnuGameSave_Click();
+    void mnuGameGameEnd_Click();
+    void mnuOperateStart_Click();
+    // Runs a board operation; nothing without a board.
+    void OnBoard(void (board::SpriteMap::*operation)());
+    void SetBoardMode(std::int32_t request);
+
+    // The local set-up.
+    void ShowMapList();
+    void OpenDeckFile();
+    void CheckSetupReady();
+    // The user closed the map list without a decision.
+    void MapListClosed();
+    // Lets an open map list go; the set-up keeps the map decided before it was opened.
+    void CloseMapList();
+    void DeckRefused(const std::string& reason);
 
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;
@@ -153,6 +180,9 @@ private:
 
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;
+    // A map was decided since the last no-game reset: a game cannot start without one.
+    bool mapDecided_ = false;
+    MapChoiceWindows mapChoiceWindows_{[this] { MapListClosed(); }};
 
     QMdiArea* mdiArea_ = nullptr;
     std::map<std::string_view, Item, std::less<>> items_;

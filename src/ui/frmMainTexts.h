@@ -81,4 +81,25 @@ inline constexpr std::array<ModeWord, 10> kModeWords{{
 inline constexpr std::string_view kCloseQuestion = "ゲームを終了します。よろしいですか？";
 inline constexpr std::string_view kCloseTitle = "終了確認";
 
+// Closing a game.
+inline constexpr std::string_view kGameEndQuestion = "ゲーム画面を閉じます。よろしいですか？";
+
+// Loading a saved game.
+inline constexpr std::string_view kLoadFailed = "データのロードに失敗しました。";
+inline constexpr std::string_view kErrorTitle = "エラー発生";
+
+// The local set-up: panel texts, pieces joined around the map's and the deck's values.
+inline constexpr std::string_view kMapPanelStart = "Map: ";
+inline constexpr std::string_view kMapPanelMiddle = " （最大召喚ユニット： ";
+inline constexpr std::string_view kDeckPanelStart = "Deck: ";
+inline constexpr std::string_view kDeckPanelMiddle = " （ユニット数： ";
+inline constexpr std::string_view kPanelUnitEnd = "体）";
+inline constexpr std::string_view kSetupReady = "GO!";
+
+// The deck file dialog.
+inline constexpr std::string_view kDeckFilter = "Deckファイル(*.dec)|*.dec";
+// A deck file the set-up cannot take: the reader's reason, then this line.
+inline constexpr std::string_view kDeckRefused = "このデッキは使えません。";
+inline constexpr std::string_view kDeckEmpty = "デッキにユニットがありません。";
+
 }  // namespace vasq::ui::frmMainTexts

@@ -245,7 +245,10 @@ TEST_F(MainWindowTest, ShortcutActsOnlyWhenItsItemAndEveryMenuAboveAreVisibleAnd
     };
     const std::vector<ShortcutCase> cases = {
         {"save without a game (game menu hidden)", {}, "mnuGameSave", false},
-        {"save in a game", {Mode(1)}, "mnuGameSave", true},
+        {"save in a game",
+         {Mode(1), [this](frmMain&) { ports_.host.AnswerFileDialog(""); }},
+         "mnuGameSave",
+         true},
         {"turn end after game over", {Mode(1), Mode(16)}, "mnuGameTurnEnd", false},
         {"map list with the set-up menu disabled", {}, "mnuOperateMap", false},
         {"map list in the set-up", {kSetUpReady}, "mnuOperateMap", true},
