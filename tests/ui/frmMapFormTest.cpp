@@ -134,7 +134,7 @@ TEST_F(MapFormTest, ShowsExactlyTheBoardsPictureAndRepaintsOnlyTheChangedArea) {
     form.PictureChanged(picture, cell);
     QApplication::processEvents();
     EXPECT_FALSE(recorder.painted.isEmpty());
-    EXPECT_TRUE(QRegion(QRect(33, 33, 33, 33)).contains(recorder.painted.boundingRect()))
+    EXPECT_TRUE(QRect(33, 33, 33, 33).contains(recorder.painted.boundingRect()))
         << "painted " << recorder.painted.boundingRect().x() << "," << recorder.painted.boundingRect().y()
         << " " << recorder.painted.boundingRect().width() << "x" << recorder.painted.boundingRect().height();
     EXPECT_EQ(DifferingPixels(form.picMapBackground(), picture), 0);
