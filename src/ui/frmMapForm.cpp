@@ -113,7 +113,8 @@ void MapPicture::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapPicture::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (ButtonNumber(event->button()) == 0 || !link_.board) return;
+    // Only the left button double-clicks; the right one pops menus up.
+    if (event->button() != Qt::LeftButton || !link_.board) return;
     link_.board->picMapDisplay_DblClick();
 }
 

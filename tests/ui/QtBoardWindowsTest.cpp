@@ -175,7 +175,8 @@ TEST_F(QtBoardWindowsTest, ClicksReachTheBoardAtThePixelUnderTheMouseWithTheirBu
     EXPECT_EQ(main_->PanelText("map"), "");
 
     ui::frmDetailDataForm& detail = Find<ui::frmDetailDataForm>();
-    EXPECT_FALSE(detail.Visible());
+    Mouse(QEvent::MouseButtonDblClick, CellCentre(master), Qt::RightButton);
+    EXPECT_FALSE(detail.Visible()) << "the right button does not double-click";
     Mouse(QEvent::MouseButtonDblClick, CellCentre(master));
     EXPECT_TRUE(detail.Visible());
     EXPECT_NE(detail.TextOf(board::UnitDetailPort::Text::txtName), "");
