@@ -6,6 +6,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "ui/InterfaceFonts.h"
+#include "ui/QtBoardWindows.h"
 #include "ui/QtHostServices.h"
 #include "ui/Random.h"
 #include "ui/frmMain.h"
@@ -14,6 +15,8 @@
 namespace {
 
 std::unique_ptr<vasq::ui::QtHostServices> gHostServices;
+// Makes the board's windows; it outlives the main window, which holds the board.
+std::unique_ptr<vasq::ui::QtBoardWindows> gBoardWindows;
 // The main window, from start-up to the end of the process.
 std::unique_ptr<vasq::ui::frmMain> gMainForm;
 
@@ -21,10 +24,17 @@ void Main() {
     auto splash = std::make_unique<vasq::ui::frmSplash>();
     splash->ShowNow();
 
-    gMainForm = std::make_unique<vasq::ui::frmMain>(*gHostServices, nullptr);
+    gBoardWindows = std::make_unique<vasq::ui::QtBoardWindows>();
+    gMainForm = std::make_unique<vasq::ui::frmMain>(*gHostServices, gBoardWindows.get());
+    gBoardWindows->SetMainWindow(*gMainForm);
+    // The unload step released the board; its windows went with it.
+    QObject::connect(gMainForm.get(), &vasq::ui::frmMain::Unloaded,
+                     [] { gBoardWindows->link().board = nullptr; });
     // The program ends with its main window, whatever other window is still open.
     QObject::connect(gMainForm.get(), &vasq::ui::frmMain::Unloaded, qApp, &QCoreApplication::quit);
     gMainForm->MDIForm_Load();
+    // The board made its windows in its constructor; from now on their events reach it.
+    gBoardWindows->link().board = gMainForm->gSpriteMap();
     gMainForm->show();
 
     splash.reset();
@@ -46,6 +56,7 @@ int main(int argc, char* argv[]) {
     const int result = QApplication::exec();
 
     gMainForm.reset();
+    gBoardWindows.reset();
     gHostServices.reset();
     return result;
 }
