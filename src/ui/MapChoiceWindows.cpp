@@ -1,11 +1,13 @@
 #include "ui/MapChoiceWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace vasq::ui {
 
@@ -139,9 +141,17 @@ void MapChoiceFormWindow::Hide() {
 }
 
 void MapChoiceFormWindow::TakeOwner(const model::MapChoiceOwner* OwnerForm) {
+    if (!form_) return;
     const auto* owner = dynamic_cast<const QWidget*>(OwnerForm);
-    if (!form_ || !owner) return;
-    form_->setParent(const_cast<QWidget*>(owner), form_->windowFlags());
+    if (owner) form_->setParent(const_cast<QWidget*>(owner), form_->windowFlags());
+    const QWidget* over = owner ? owner->window() : QApplication::activeWindow();
+    QRect area;
+    if (over && over != form_) {
+        area = over->frameGeometry();
+    } else if (const QScreen* screen = form_->screen()) {
+        area = screen->availableGeometry();
+    }
+    if (!area.isEmpty()) form_->move(area.center() - form_->rect().center());
 }
 
 SetForm::SetForm(model::MapChoiceEvents& handler, std::function<void()> closedByUser)

@@ -80,7 +80,8 @@ public:
 
 protected:
     MapChoiceFormWindow(model::MapChoiceEvents& handler, bool modal);
-    // Makes the owner's window the form's parent, so that the form stays above it.
+    // Makes the owner's window the form's parent, so that the form stays above it, and places
+    // the form over the owner (or over the active window, or the screen, without one).
     void TakeOwner(const model::MapChoiceOwner* OwnerForm);
 
     QPointer<MapChoiceForm> form_;
