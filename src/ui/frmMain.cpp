@@ -126,7 +126,8 @@ void frmMain::ConnectCommands() {
 }
 
 void frmMain::BuildStatusBar() {
-    static constexpr int kStretch[] = {2, 3, 0};
+    // The map and deck panels share the width: the set-up and the hovered unit fill both.
+    static constexpr int kStretch[] = {1, 1, 0};
     int index = 0;
     for (const Texts::PanelEntry& entry : Texts::kPanels) {
         auto* panel = new QLabel(ToQt(entry.initialText), this);
