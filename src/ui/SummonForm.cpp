@@ -1,0 +1,731 @@
+#include "ui/SummonForm.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "board/SpriteMap.h"
+#include "model/DeckFile.h"
+#include "model/TextFields.h"
+#include "model/UnitData.h"
+#include "platform/ProgramFolder.h"
+#include "ui/FixedChildForm.h"
+#include "ui/FormLifetime.h"
+#include "ui/InterfaceFonts.h"
+#include "ui/frmMain.h"
+
+namespace vasq::ui {
+
+namespace {
+
+using board::MsgAnswer;
+using board::MsgButtons;
+using board::MsgIcon;
+
+namespace text {
+constexpr char kCaption[] = "Deck作成";
+constexpr std::array<const char*, SummonForm::kColumns> kHeaders = {"ID", "名前", "コスト", "サイズ"};
+
+struct ButtonText {
+    const char* name;
+    const char* caption;
+    const char* tip;
+};
+constexpr ButtonText kPlus{"comPlus", "->", "選択しているデータを追加"};
+constexpr ButtonText kPlus2{"comPlus2", ">>", "選択しているデータを複数追加"};
+constexpr ButtonText kMinus{"comMinus", "<-", "選択しているデータを削除"};
+constexpr ButtonText kMinus2{"comMinus2", "<<", "データを全てクリア"};
+constexpr ButtonText kMoveUp{"cmdDataMove", "↑", "選択したデータを上に移動"};
+constexpr ButtonText kMoveDown{"cmdDataMove", "↓", "選択したデータを下に移動"};
+constexpr ButtonText kDecision{"comDecision", "保存", "現在のユニットデータを保存"};
+constexpr ButtonText kOpen{"comOpen", "開く", "作成済みユニットデータファイルを開く"};
+
+constexpr char kInitialNumber[] = "2";
+constexpr char kHint[] =
+    "マップによって最大ユニット数が異なります。\r\n"
+    "ユニット数超過の場合は、後から選択されたユニットから使えなくなります。";
+constexpr char kHintFirstLine[] = "マップによって最大ユニット数が異なります。";
+constexpr char kCountEnd[] = "体選択されています。\r\nこれでよろしければ右の保存を押して下さい。";
+constexpr char kNoUnits[] = "ユニットが選択されておりません｡";
+
+constexpr char kBadNumber[] = "入力されている値が不正です。\r\n1～9 しか受け付けられません。";
+constexpr char kBadNumberTitle[] = "入力値エラー";
+constexpr char kNothingToSave[] = "ユニットが選択されておりません。\r\n選択してから保存してください。";
+constexpr char kNothingToSaveTitle[] = "確認";
+constexpr char kReplaceQuestion[] = "現在選択されているユニットは消去されます。\r\nよろしいですか？";
+constexpr char kReplaceTitle[] = "データ置き換え確認";
+constexpr char kNoSuchFile[] = "指定されたファイルは存在しません。";
+constexpr char kErrorTitle[] = "エラー発生";
+
+constexpr char kDeckExtension[] = ".dec";
+constexpr char kDeckFilter[] = "Deckファイル(*.dec)|*.dec";
+}  // namespace text
+
+enum Column { colID = 0, colName = 1, colCost = 2, colSize = 3 };
+constexpr Qt::Alignment kAlignments[SummonForm::kColumns] = {Qt::AlignRight, Qt::AlignLeft,
+                                                             Qt::AlignRight, Qt::AlignRight};
+
+// Design sizes and places, in twips.
+constexpr std::int32_t kWindowWidth = 9600;
+constexpr std::int32_t kWindowHeight = 6300;
+constexpr std::int32_t kEdgeGap = 105;
+constexpr std::int32_t kFileButtonWidth = 975;
+constexpr std::int32_t kFileButtonHeight = 495;
+constexpr std::int32_t kMoveButtonSize = 495;
+constexpr std::int32_t kMoveUpTop = 1320;
+constexpr std::int32_t kMoveDownTop = 1920;
+constexpr std::int32_t kFrameWidth = 735;
+constexpr std::int32_t kFrameHeight = 2475;
+constexpr TwipsRect kFrameControls[] = {
+    {120, 240, 495, 375},   // ->
+    {120, 675, 495, 375},   // >>
+    {120, 1110, 300, 375},  // the number box, its spin control right of it
+    {120, 1545, 495, 375},  // <-
+    {120, 1980, 495, 375},  // <<
+};
+constexpr std::int32_t kSpinWidth = 195;
+
+constexpr std::int32_t kLowestPlusNumber = 1;
+constexpr std::int32_t kHighestPlusNumber = 9;
+constexpr std::int32_t kLowestSpinValue = 0;
+
+QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FromCrLf(std::string_view text) {
+    QString lines = ToQt(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines;
+}
+
+void Place(QWidget* control, std::int32_t left, std::int32_t top, std::int32_t width,
+           std::int32_t height) {
+    control->setGeometry(TwipsToPixels(left), TwipsToPixels(top),
+                         std::max(0, TwipsToPixels(width)), std::max(0, TwipsToPixels(height)));
+}
+
+void Place(QWidget* control, TwipsRect at) { Place(control, at.left, at.top, at.width, at.height); }
+
+QPushButton* MakeButton(QWidget* parent, const text::ButtonText& design) {
+    auto* button = new QPushButton(ToQt(design.caption), parent);
+    button->setObjectName(QString::fromUtf8(design.name));
+    button->setToolTip(ToQt(design.tip));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTableWidget* MakeGrid(QWidget* parent, int initialRows) {
+    auto* grid = new QTableWidget(initialRows, SummonForm::kColumns, parent);
+    grid->setObjectName(QStringLiteral("msfgUnitList"));
+    grid->setFont(QFont(kPGothicFamily, kDefaultPointSize));
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 6);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setWordWrap(false);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(false);
+    header->setHighlightSections(false);
+    for (int col = 0; col < SummonForm::kColumns; ++col) {
+        auto* item = new QTableWidgetItem(ToQt(text::kHeaders[col]));
+        item->setTextAlignment(kAlignments[col] | Qt::AlignVCenter);
+        grid->setHorizontalHeaderItem(col, item);
+        // The name takes what the numbers leave.
+        header->setSectionResizeMode(
+            col, col == colName ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    }
+    return grid;
+}
+
+void SetCell(QTableWidget& grid, int row, int col, const std::string& cell) {
+    auto* item = new QTableWidgetItem(ToQt(cell));
+    item->setTextAlignment(kAlignments[col] | Qt::AlignVCenter);
+    grid.setItem(row, col, item);
+}
+
+// Appends the row of a unit type: ID, name, summon cost and size.
+void AppendUnitRow(QTableWidget& grid, const model::UnitData& unit) {
+    const int row = grid.rowCount();
+    grid.insertRow(row);
+    SetCell(grid, row, colID, std::to_string(unit.myudID()));
+    SetCell(grid, row, colName, unit.myudName());
+    SetCell(grid, row, colCost, std::to_string(unit.myudSummonCost()));
+    SetCell(grid, row, colSize, std::to_string(unit.myudSize()));
+}
+
+QString CellText(const QTableWidget& grid, int qtRow, int col) {
+    const QTableWidgetItem* item = grid.item(qtRow, col);
+    return item ? item->text() : QString();
+}
+
+using RowItems = std::array<QTableWidgetItem*, SummonForm::kColumns>;
+
+RowItems TakeRow(QTableWidget& grid, int qtRow) {
+    RowItems items{};
+    for (int col = 0; col < SummonForm::kColumns; ++col) items[col] = grid.takeItem(qtRow, col);
+    return items;
+}
+
+void PutRow(QTableWidget& grid, int qtRow, const RowItems& items) {
+    for (int col = 0; col < SummonForm::kColumns; ++col) {
+        if (items[col]) grid.setItem(qtRow, col, items[col]);
+    }
+}
+
+// A decimal number: sign, digits with an optional fraction, optional exponent, blanks around.
+std::optional<double> DecimalNumber(std::string_view text) {
+    text = model::TextFields::TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                          text.front() == '.' || text.front() == '-')) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Numbers compare by value, any other text by its characters.
+int CompareCells(const QString& left, const QString& right) {
+    const auto leftValue = DecimalNumber(left.toStdString());
+    const auto rightValue = DecimalNumber(right.toStdString());
+    if (leftValue && rightValue) return (*leftValue > *rightValue) - (*leftValue < *rightValue);
+    return QString::compare(left, right);
+}
+
+}  // namespace
+
+SummonForm::SummonForm(frmMain& main, const board::SpriteMap& board, board::HostServices& host)
+    : main_(main), board_(board), host_(host) {
+    Form_Load();
+}
+
+SummonForm::~SummonForm() {
+    // The frame belongs to the main window's area. The window may go from inside the frame's own
+    // close, so the frame is let go later.
+    if (frame_) {
+        frame_->hide();
+        frame_->setWidget(nullptr);
+        frame_->deleteLater();
+    }
+}
+
+void SummonForm::Form_Load() {
+    setObjectName(QStringLiteral("SummonForm"));
+    setWindowTitle(ToQt(text::kCaption));
+    BuildControls();
+    // The frame never sits below the save button.
+    setMinimumHeight(TwipsToPixels(kFrameHeight + kFileButtonHeight));
+
+    frame_ = main_.AddChildForm(this);
+    frame_->resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+
+    deckCount_ = 0;
+    txtPlusNumber_->setText(ToQt(text::kInitialNumber));
+    FillUnitGrid();
+    ShowStatus(false);
+}
+
+void SummonForm::BuildControls() {
+    grids_[kUnitGrid] = MakeGrid(this, 1);
+    grids_[kDeckGrid] = MakeGrid(this, 0);
+
+    frmButton_ = new QGroupBox(this);
+    frmButton_->setObjectName(QStringLiteral("frmButton"));
+    frmButton_->resize(TwipsToPixels(kFrameWidth), TwipsToPixels(kFrameHeight));
+    comPlus_ = MakeButton(frmButton_, text::kPlus);
+    comPlus2_ = MakeButton(frmButton_, text::kPlus2);
+    txtPlusNumber_ = new QLineEdit(frmButton_);
+    txtPlusNumber_->setObjectName(QStringLiteral("txtPlusNumber"));
+    comMinus_ = MakeButton(frmButton_, text::kMinus);
+    comMinus2_ = MakeButton(frmButton_, text::kMinus2);
+    Place(comPlus_, kFrameControls[0]);
+    Place(comPlus2_, kFrameControls[1]);
+    Place(txtPlusNumber_, kFrameControls[2]);
+    Place(comMinus_, kFrameControls[3]);
+    Place(comMinus2_, kFrameControls[4]);
+
+    updPlus_ = new QWidget(frmButton_);
+    updPlus_->setObjectName(QStringLiteral("updPlus"));
+    const TwipsRect box = kFrameControls[2];
+    Place(updPlus_, box.left + box.width, box.top, kSpinWidth, box.height);
+    auto* arrows = new QVBoxLayout(updPlus_);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    updPlusUp_ = new QToolButton(updPlus_);
+    updPlusUp_->setArrowType(Qt::UpArrow);
+    updPlusDown_ = new QToolButton(updPlus_);
+    updPlusDown_->setArrowType(Qt::DownArrow);
+    for (QToolButton* arrow : {updPlusUp_, updPlusDown_}) {
+        arrow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        arrow->setAutoRepeat(true);
+        arrows->addWidget(arrow);
+    }
+
+    cmdDataMove_[0] = MakeButton(this, text::kMoveUp);
+    cmdDataMove_[1] = MakeButton(this, text::kMoveDown);
+    comDecision_ = MakeButton(this, text::kDecision);
+    comOpen_ = MakeButton(this, text::kOpen);
+    for (QPushButton* move : cmdDataMove_) {
+        move->resize(TwipsToPixels(kMoveButtonSize), TwipsToPixels(kMoveButtonSize));
+    }
+    for (QPushButton* file : {comDecision_, comOpen_}) {
+        file->resize(TwipsToPixels(kFileButtonWidth), TwipsToPixels(kFileButtonHeight));
+    }
+
+    labStatus_ = new QLabel(ToQt(text::kHintFirstLine), this);
+    labStatus_->setObjectName(QStringLiteral("labStatus"));
+    labStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    labStatus_->setWordWrap(true);
+    labStatus_->installEventFilter(this);
+
+    connect(comPlus_, &QPushButton::clicked, this, [this] { comPlus_Click(); });
+    connect(comPlus2_, &QPushButton::clicked, this, [this] { comPlus2_Click(); });
+    connect(comMinus_, &QPushButton::clicked, this, [this] { comMinus_Click(); });
+    connect(comMinus2_, &QPushButton::clicked, this, [this] { comMinus2_Click(); });
+    connect(cmdDataMove_[0], &QPushButton::clicked, this, [this] { cmdDataMove_Click(0); });
+    connect(cmdDataMove_[1], &QPushButton::clicked, this, [this] { cmdDataMove_Click(1); });
+    connect(comDecision_, &QPushButton::clicked, this, [this] { comDecision_Click(); });
+    connect(comOpen_, &QPushButton::clicked, this, [this] { comOpen_Click(); });
+    connect(updPlusUp_, &QToolButton::clicked, this, [this] { updPlus_Step(1); });
+    connect(updPlusDown_, &QToolButton::clicked, this, [this] { updPlus_Step(-1); });
+    for (int index : {kUnitGrid, kDeckGrid}) {
+        QTableWidget* grid = grids_[index];
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this, index](int col) { msfgUnitList_HeaderClick(index, col); });
+        connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, index] { msfgUnitList_SelChange(index); });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, index] { msfgUnitList_SelChange(index); });
+    }
+}
+
+void SummonForm::FillUnitGrid() {
+    QTableWidget& grid = *grids_[kUnitGrid];
+    for (std::int32_t index = 0; index <= board_.UnitDataMaxIndex(); ++index) {
+        if (const model::UnitDataRef unit = board_.UnitData(index)) AppendUnitRow(grid, *unit);
+    }
+    // The grid's design row goes, and so does unit type 0, which is no unit to bring.
+    if (grid.rowCount() > 0 && CellText(grid, 0, colID).isEmpty()) grid.removeRow(0);
+    if (grid.rowCount() > 0 && CellText(grid, 0, colID) == QStringLiteral("0")) grid.removeRow(0);
+}
+
+void SummonForm::Show() {
+    if (!frame_) return;
+    frame_->show();
+    frame_->raise();
+    main_.MdiArea()->setActiveSubWindow(frame_);
+}
+
+// --- Grids ---
+
+QTableWidget* SummonForm::msfgUnitList(int Index) const {
+    return Index == kUnitGrid || Index == kDeckGrid ? grids_[Index] : nullptr;
+}
+
+QPushButton* SummonForm::cmdDataMove(int Index) const {
+    return Index == 0 || Index == 1 ? cmdDataMove_[Index] : nullptr;
+}
+
+std::int32_t SummonForm::Rows(int Index) const {
+    const QTableWidget* grid = msfgUnitList(Index);
+    return grid ? grid->rowCount() + 1 : 0;
+}
+
+std::string SummonForm::TextMatrix(int Index, std::int32_t Row, std::int32_t Col) const {
+    const QTableWidget* grid = msfgUnitList(Index);
+    if (!grid || Col < 0 || Col >= kColumns || Row < 0 || Row >= Rows(Index)) return {};
+    if (Row == 0) return grid->horizontalHeaderItem(Col)->text().toStdString();
+    return CellText(*grid, Row - 1, Col).toStdString();
+}
+
+namespace {
+
+// The selection as the grid's two ends: where it began and where it ends. Qt keeps the moving
+// end as its current row; the other end of a block is where the selection began.
+std::pair<std::int32_t, std::int32_t> SelectionEnds(const QTableWidget& grid) {
+    if (grid.rowCount() == 0) return {0, 0};
+    const std::int32_t current = grid.currentRow() + 1;
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    for (const QTableWidgetSelectionRange& range : grid.selectedRanges()) {
+        const std::int32_t rangeTop = range.topRow() + 1;
+        const std::int32_t rangeBottom = range.bottomRow() + 1;
+        top = top == 0 ? rangeTop : std::min(top, rangeTop);
+        bottom = std::max(bottom, rangeBottom);
+    }
+    if (top == 0) {
+        // Nothing selected: the current row alone, the first row when there is none.
+        const std::int32_t row = current >= 1 ? current : 1;
+        return {row, row};
+    }
+    if (current == top && top != bottom) return {bottom, top};
+    return {top, bottom};
+}
+
+}  // namespace
+
+std::int32_t SummonForm::Row(int Index) const {
+    const QTableWidget* grid = msfgUnitList(Index);
+    return grid ? SelectionEnds(*grid).first : 0;
+}
+
+std::int32_t SummonForm::RowSel(int Index) const {
+    const QTableWidget* grid = msfgUnitList(Index);
+    return grid ? SelectionEnds(*grid).second : 0;
+}
+
+void SummonForm::Select(int Index, std::int32_t Row, std::int32_t RowSel) {
+    QTableWidget* grid = msfgUnitList(Index);
+    const std::int32_t last = Rows(Index) - 1;
+    if (!grid || Row < 1 || RowSel < 1 || Row > last || RowSel > last) return;
+    QItemSelectionModel* selection = grid->selectionModel();
+    const QItemSelection block(grid->model()->index(std::min(Row, RowSel) - 1, 0),
+                               grid->model()->index(std::max(Row, RowSel) - 1, kColumns - 1));
+    selection->setCurrentIndex(grid->model()->index(RowSel - 1, 0), QItemSelectionModel::NoUpdate);
+    selection->select(block, QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<std::int32_t> SummonForm::SelectedRowsInOrder(int Index) const {
+    std::vector<std::int32_t> rows;
+    const std::int32_t from = Row(Index);
+    const std::int32_t to = RowSel(Index);
+    if (from < 1 || to < 1) return rows;
+    const std::int32_t step = to >= from ? 1 : -1;
+    for (std::int32_t row = from;; row += step) {
+        rows.push_back(row);
+        if (row == to) break;
+    }
+    return rows;
+}
+
+const model::UnitData* SummonForm::UnitOfRow(int Index, std::int32_t row) const {
+    const auto id = model::TextFields::ParseWholeNumber(TextMatrix(Index, row, colID));
+    if (!id || row < 1) return nullptr;
+    return board_.UnitData(*id).get();
+}
+
+std::int32_t SummonForm::SortState(int Index, int Col) const {
+    if (!msfgUnitList(Index) || Col < 0 || Col >= kColumns) return 0;
+    return sortState_[Index][Col];
+}
+
+void SummonForm::RowsChanged(int Index) {
+    if (shownGrid_ == Index) shownGrid_ = -1;
+}
+
+// --- Deck steps ---
+
+bool SummonForm::AddDeckUnit(const model::UnitData& unit) {
+    // The count is 16 bits wide; a deck that long is far beyond any map anyway.
+    if (deckCount_ == std::numeric_limits<std::int16_t>::max()) return false;
+    QTableWidget& deck = *grids_[kDeckGrid];
+    AppendUnitRow(deck, unit);
+    if (CellText(deck, 0, colID).isEmpty()) deck.removeRow(0);
+    ++deckCount_;
+    RowsChanged(kDeckGrid);
+    ShowStatus(false);
+    return true;
+}
+
+bool SummonForm::RemoveDeckRow(std::int32_t row) {
+    QTableWidget& deck = *grids_[kDeckGrid];
+    if (row < 1 || row > deck.rowCount() || CellText(deck, row - 1, colID).isEmpty()) return false;
+    // The grid keeps one row below its header: an empty one takes the last unit's place.
+    if (deck.rowCount() == 1) deck.insertRow(1);
+    deck.removeRow(row - 1);
+    --deckCount_;
+    RowsChanged(kDeckGrid);
+    ShowStatus(false);
+    return true;
+}
+
+void SummonForm::MoveDeckRow(std::int32_t from, std::int32_t to) {
+    QTableWidget& deck = *grids_[kDeckGrid];
+    const RowItems items = TakeRow(deck, from - 1);
+    deck.removeRow(from - 1);
+    deck.insertRow(to - 1);
+    PutRow(deck, to - 1, items);
+    RowsChanged(kDeckGrid);
+}
+
+void SummonForm::SortGrid(int Index, int Col) {
+    for (int col = 0; col < kColumns; ++col) {
+        sortState_[Index][col] = col == Col ? (sortState_[Index][col] + 1) % 3 : 0;
+    }
+    const std::int32_t state = sortState_[Index][Col];
+    if (state == 0) return;
+
+    QTableWidget& grid = *grids_[Index];
+    std::vector<RowItems> rows;
+    rows.reserve(static_cast<std::size_t>(grid.rowCount()));
+    for (int row = 0; row < grid.rowCount(); ++row) rows.push_back(TakeRow(grid, row));
+    const auto key = [Col](const RowItems& items) {
+        return items[Col] ? items[Col]->text() : QString();
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const RowItems& left, const RowItems& right) {
+        const int order = CompareCells(key(left), key(right));
+        return state == 1 ? order < 0 : order > 0;
+    });
+    for (int row = 0; row < grid.rowCount(); ++row) PutRow(grid, row, rows[row]);
+    RowsChanged(Index);
+}
+
+// --- Status text ---
+
+void SummonForm::ShowStatus(bool hint) {
+    std::string status;
+    if (hint) {
+        status = text::kHint;
+    } else if (deckCount_ > 0) {
+        status = std::to_string(deckCount_) + text::kCountEnd;
+    } else {
+        status = text::kNoUnits;
+    }
+    labStatus_->setText(FromCrLf(status));
+}
+
+std::string SummonForm::StatusText() const {
+    QString lines = labStatus_->text();
+    lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return lines.toStdString();
+}
+
+void SummonForm::labStatus_Click() {
+    hintFlag_ = !hintFlag_;
+    ShowStatus(hintFlag_);
+}
+
+// --- Buttons ---
+
+void SummonForm::comPlus_Click() {
+    for (std::int32_t row : SelectedRowsInOrder(kUnitGrid)) {
+        if (const model::UnitData* unit = UnitOfRow(kUnitGrid, row)) AddDeckUnit(*unit);
+    }
+}
+
+std::optional<std::int32_t> SummonForm::PlusNumber() const {
+    const auto value = DecimalNumber(txtPlusNumber_->text().toStdString());
+    // Far outside the range before rounding, so the rounding stays in range.
+    if (!value || std::fabs(*value) > 1000.0) return std::nullopt;
+    const std::int32_t number = model::RoundHalfEven(*value);
+    if (number < kLowestPlusNumber || number > kHighestPlusNumber) return std::nullopt;
+    return number;
+}
+
+void SummonForm::comPlus2_Click() {
+    const auto times = PlusNumber();
+    if (!times) {
+        host_.MsgBox({text::kBadNumber, MsgButtons::OKOnly, MsgIcon::Information,
+                      text::kBadNumberTitle});
+        txtPlusNumber_->setText(ToQt(text::kInitialNumber));
+        return;
+    }
+    for (std::int32_t row : SelectedRowsInOrder(kUnitGrid)) {
+        const model::UnitData* unit = UnitOfRow(kUnitGrid, row);
+        for (std::int32_t n = 0; unit && n < *times; ++n) AddDeckUnit(*unit);
+    }
+}
+
+void SummonForm::updPlus_Step(int delta) {
+    const auto shown = model::TextFields::ParseWholeNumber(txtPlusNumber_->text().toStdString());
+    if (shown && *shown >= kLowestSpinValue && *shown <= kHighestPlusNumber) updPlusValue_ = *shown;
+    updPlusValue_ = std::clamp(updPlusValue_ + delta, kLowestSpinValue, kHighestPlusNumber);
+    txtPlusNumber_->setText(QString::number(updPlusValue_));
+    updPlus_Change();
+}
+
+void SummonForm::updPlus_Change() {
+    if (!PlusNumber()) txtPlusNumber_->setText(ToQt(text::kInitialNumber));
+}
+
+void SummonForm::comMinus_Click() {
+    const std::vector<std::int32_t> rows = SelectedRowsInOrder(kDeckGrid);
+    if (rows.empty() || Rows(kDeckGrid) < 2) return;
+    const std::int32_t current = Row(kDeckGrid);
+    const auto [top, bottom] = std::minmax(rows.front(), rows.back());
+    // From the bottom up, so that the rows still to go keep their numbers.
+    for (std::int32_t row = bottom; row >= top; --row) RemoveDeckRow(row);
+    const std::int32_t single = std::min(current, Rows(kDeckGrid) - 1);
+    Select(kDeckGrid, single, single);
+}
+
+void SummonForm::comMinus2_Click() {
+    for (std::int32_t row = Rows(kDeckGrid) - 1; row >= 1; --row) RemoveDeckRow(row);
+}
+
+void SummonForm::cmdDataMove_Click(int Index) {
+    const std::int32_t from = Row(kDeckGrid);
+    const std::int32_t to = RowSel(kDeckGrid);
+    if (from < 1 || (Index != 0 && Index != 1)) return;
+    const auto [top, bottom] = std::minmax(from, to);
+    if (Index == 0) {
+        if (top <= 1) return;
+        MoveDeckRow(top - 1, bottom);
+        Select(kDeckGrid, from - 1, to - 1);
+    } else {
+        if (bottom >= Rows(kDeckGrid) - 1) return;
+        MoveDeckRow(bottom + 1, top);
+        Select(kDeckGrid, from + 1, to + 1);
+    }
+}
+
+board::FileDialogRequest SummonForm::DeckDialogRequest(const std::string& proposedFile) const {
+    board::FileDialogRequest request;
+    request.DefaultExt = text::kDeckExtension;
+    request.Filter = text::kDeckFilter;
+    // A start given as a file proposes that file in its folder.
+    request.InitDir = proposedFile.empty() ? platform::ProgramFolder().string() : proposedFile;
+    return request;
+}
+
+void SummonForm::ShowError(const std::string& prompt) {
+    host_.MsgBox({prompt, MsgButtons::OKOnly, MsgIcon::Critical, text::kErrorTitle});
+}
+
+void SummonForm::comDecision_Click() {
+    if (deckCount_ < 1) {
+        host_.MsgBox({text::kNothingToSave, MsgButtons::OKOnly, MsgIcon::Critical,
+                      text::kNothingToSaveTitle});
+        return;
+    }
+    const std::string file =
+        host_.ShowFileDialog(board::FileDialogKind::Save, DeckDialogRequest(lastFile_));
+    if (file.empty()) return;
+    lastFile_ = file;
+
+    std::vector<model::DeckEntry> deck;
+    for (std::int32_t row = 1; row < Rows(kDeckGrid); ++row) {
+        const auto id = model::TextFields::ParseWholeNumber(TextMatrix(kDeckGrid, row, colID));
+        if (!id) continue;
+        deck.push_back({*id, TextMatrix(kDeckGrid, row, colName)});
+    }
+    const model::DeckWriteResult written = model::DeckFile::Write(std::filesystem::path(file), deck);
+    if (!written.Written) ShowError(written.Reason);
+}
+
+void SummonForm::comOpen_Click() {
+    if (Rows(kDeckGrid) > 1) {
+        const MsgAnswer answer = host_.MsgBox({text::kReplaceQuestion, MsgButtons::OKCancel,
+                                               MsgIcon::Information, text::kReplaceTitle});
+        if (answer != MsgAnswer::OK) return;
+        comMinus2_Click();
+    }
+    deckCount_ = 0;
+    ShowStatus(false);
+
+    const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, DeckDialogRequest({}));
+    if (file.empty()) return;
+    lastFile_ = file;
+
+    // The whole file is checked before the deck takes any of it.
+    const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
+    if (!bytes) {
+        ShowError(text::kNoSuchFile);
+        return;
+    }
+    const model::DeckReadResult read = model::DeckFile::Parse(*bytes);
+    if (!read.Deck) {
+        ShowError(read.Reason);
+        return;
+    }
+    std::vector<const model::UnitData*> units;
+    for (const model::DeckEntry& entry : *read.Deck) {
+        const model::UnitData* unit = board_.UnitData(entry.UnitID).get();
+        if (!unit) {
+            ShowError(text::kNoSuchFile);
+            return;
+        }
+        units.push_back(unit);
+    }
+    for (const model::UnitData* unit : units) AddDeckUnit(*unit);
+}
+
+// --- Grid events ---
+
+void SummonForm::msfgUnitList_HeaderClick(int Index, int Col) {
+    if (!msfgUnitList(Index) || Col < 0 || Col >= kColumns) return;
+    SortGrid(Index, Col);
+}
+
+void SummonForm::msfgUnitList_SelChange(int Index) {
+    const std::int32_t row = Row(Index);
+    if (row < 1 || (Index == shownGrid_ && row == shownRow_)) return;
+    const model::UnitData* unit = UnitOfRow(Index, row);
+    if (!unit) return;
+    main_.DisplayData(*unit, "");
+    shownGrid_ = Index;
+    shownRow_ = row;
+}
+
+// --- Window ---
+
+bool SummonForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == labStatus_ && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        labStatus_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SummonForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void SummonForm::Form_Resize() {
+    if (frame_ && frame_->isMinimized()) return;
+    const std::int32_t outerWidth = PixelsToTwips(frame_ ? frame_->width() : width());
+    const std::int32_t innerHeight = PixelsToTwips(height());
+
+    const std::int32_t fileTop = innerHeight - kFileButtonHeight;
+    const std::int32_t openLeft = outerWidth - kFileButtonWidth - kEdgeGap;
+    const std::int32_t saveLeft = openLeft - kFileButtonWidth;
+    Place(comOpen_, openLeft, fileTop, kFileButtonWidth, kFileButtonHeight);
+    Place(comDecision_, saveLeft, fileTop, kFileButtonWidth, kFileButtonHeight);
+    Place(labStatus_, 0, fileTop, saveLeft, kFileButtonHeight);
+
+    const std::int32_t moveLeft = outerWidth - kMoveButtonSize - kEdgeGap;
+    Place(cmdDataMove_[0], moveLeft, kMoveUpTop, kMoveButtonSize, kMoveButtonSize);
+    Place(cmdDataMove_[1], moveLeft, kMoveDownTop, kMoveButtonSize, kMoveButtonSize);
+
+    const std::int32_t gridWidth = (outerWidth - kFrameWidth - (kMoveButtonSize + kEdgeGap)) / 2;
+    const std::int32_t gridHeight = innerHeight - kFileButtonHeight;
+    Place(grids_[kUnitGrid], 0, 0, gridWidth, gridHeight);
+    Place(grids_[kDeckGrid], moveLeft - gridWidth, 0, gridWidth, gridHeight);
+    Place(frmButton_, gridWidth, (gridHeight - kFrameHeight) / 2, kFrameWidth, kFrameHeight);
+}
+
+void SummonForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (unloaded_) return;
+    unloaded_ = true;
+    // The owner may let the window go from here; nothing of it is touched after this.
+    emit CloseWindow();
+}
+
+}  // namespace vasq::ui
