@@ -266,6 +266,8 @@ enum class FileDialogKind { Open, Save };
 inline constexpr char kAllFilesFilter[] = "全てのファイル(*.*)|*.*";
 
 struct FileDialogRequest {
+    // Title of the dialog; empty for the dialog's own.
+    std::string DialogTitle;
     std::string DefaultExt;
     // Description "|" pattern, further pairs joined by "|".
     std::string Filter = kAllFilesFilter;

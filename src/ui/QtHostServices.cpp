@@ -129,7 +129,7 @@ QString QtFileFilter(const std::string& filter) {
 std::string QtHostServices::ShowFileDialog(board::FileDialogKind kind,
                                            const board::FileDialogRequest& request) {
     // A fresh dialog each time: every call starts in its folder with an empty name.
-    QFileDialog dialog(QApplication::activeWindow(), QString(), ToQt(request.InitDir));
+    QFileDialog dialog(QApplication::activeWindow(), ToQt(request.DialogTitle), ToQt(request.InitDir));
     const bool saving = kind == board::FileDialogKind::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((!saving && (request.Flags & kFileMustExistFlag)) ? QFileDialog::ExistingFile

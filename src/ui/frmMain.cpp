@@ -354,6 +354,7 @@ void frmMain::CloseMapList() {
 void frmMain::OpenDeckFile() {
     if (!gSpriteMap_) return;
     board::FileDialogRequest request;
+    request.DialogTitle = std::string(Texts::kDeckDialogTitle);
     request.Filter = std::string(Texts::kDeckFilter);
     // No start folder: the dialog opens in the current folder.
     request.InitDir.clear();

@@ -97,6 +97,7 @@ inline constexpr std::string_view kPanelUnitEnd = "体）";
 inline constexpr std::string_view kSetupReady = "GO!";
 
 // The deck file dialog.
+inline constexpr std::string_view kDeckDialogTitle = "Deckを開く";
 inline constexpr std::string_view kDeckFilter = "Deckファイル(*.dec)|*.dec";
 // A deck file the set-up cannot take: the reader's reason, then this line.
 inline constexpr std::string_view kDeckRefused = "このデッキは使えません。";

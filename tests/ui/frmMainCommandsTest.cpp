@@ -133,6 +133,7 @@ TEST_F(CommandsTest, MapAndDeckInEitherOrderMakeTheSetUpReady) {
 
         const auto& [kind, request] = ports_.host.fileDialogs.back();
         EXPECT_EQ(kind, board::FileDialogKind::Open);
+        EXPECT_EQ(request.DialogTitle, "Deckを開く");
         EXPECT_EQ(request.Filter, "Deckファイル(*.dec)|*.dec");
         EXPECT_EQ(request.InitDir, "");  // the current folder
     }
