@@ -3,6 +3,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/ProgramFolder.h"
 #include "ui/InterfaceFonts.h"
@@ -50,6 +53,12 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     vasq::platform::SetProgramFolder(QCoreApplication::applicationDirPath().toStdString());
     vasq::ui::InstallInterfaceFonts();
+    // Qt's own dialogs (file dialogs, standard buttons) speak Japanese like the rest of the game.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     gHostServices = std::make_unique<vasq::ui::QtHostServices>();
 
     Main();
