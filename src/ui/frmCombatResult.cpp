@@ -16,6 +16,7 @@
 #include "board/SpriteMap.h"
 #include "ui/BoardLink.h"
 #include "ui/FormLifetime.h"
+#include "ui/IconLoad.h"
 #include "ui/frmMain.h"
 
 namespace vasq::ui {
@@ -51,6 +52,7 @@ QImage ToImage(const platform::Raster& raster) {
 }  // namespace
 
 frmCombatResult::frmCombatResult(frmMain& main, BoardLink& link) : main_(main), link_(link) {
+    SetFormIcon(*this, -1);
     setWindowTitle(ToQt(kCaption));
 
     picCombatField_ = new QLabel(this);

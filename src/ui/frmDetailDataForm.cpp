@@ -7,6 +7,7 @@
 
 #include "model/UnitData.h"
 #include "ui/FormLifetime.h"
+#include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/PictureBox.h"
 
@@ -115,6 +116,7 @@ void FitLabel(QLabel* label, std::int32_t minimumHeightTwips) {
 
 frmDetailDataForm::frmDetailDataForm(frmMain& main, BoardLink&)
     : FixedChildForm(main, "frmDetailDataForm", text::Caption, kClient) {
+    SetFormIcon(*this, -1);
     QLabel* title = AddLabel("labTopName", text::labTopName, {120, 120, 8655, 480});
     title->setFont(QFont(kPMinchoFamily));
     SetFont(title, kTitlePoints, true);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "board/SpriteMap.h"
+#include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 
 namespace vasq::ui {
@@ -36,6 +37,7 @@ using Picture = board::FieldStatusPort::Picture;
 
 frmFieldStatusForm::frmFieldStatusForm(frmMain& main, BoardLink& link)
     : FixedChildForm(main, "frmFieldStatusForm", text::Caption, kClient) {
+    SetFormIcon(*this, -1);
     const Qt::Alignment right = Qt::AlignRight;
     const Qt::Alignment centre = Qt::AlignHCenter;
     QPalette labelLike = palette();

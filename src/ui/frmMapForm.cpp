@@ -15,6 +15,7 @@
 
 #include "board/SpriteMap.h"
 #include "model/UnitData.h"
+#include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMain.h"
 
@@ -121,6 +122,7 @@ void MapPicture::mouseDoubleClickEvent(QMouseEvent* event) {
 // --- The window ---
 
 frmMapForm::frmMapForm(frmMain& main, BoardLink& link) : main_(main) {
+    SetFormIcon(*this, -1);
     setObjectName(QStringLiteral("frmMapForm"));
     setWindowTitle(QString::fromUtf8(kDesignCaption));
     picAllImage_ = new QWidget(this);

@@ -15,6 +15,7 @@
 #include "model/UnitInformation.h"
 #include "ui/BoardLink.h"
 #include "ui/FormLifetime.h"
+#include "ui/IconLoad.h"
 #include "ui/QtHostServices.h"
 #include "ui/frmMain.h"
 
@@ -90,6 +91,7 @@ frmOpeSummon::frmOpeSummon(frmMain& main, BoardLink& link, board::HostServices& 
 frmOpeSummon::~frmOpeSummon() = default;
 
 void frmOpeSummon::Form_Load() {
+    SetFormIcon(*this, -1);
     setWindowTitle(ToQt(kCaption));
     setModal(true);
     setSizeGripEnabled(true);

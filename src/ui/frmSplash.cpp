@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "ui/FormLifetime.h"
+#include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 
 namespace vasq::ui {
@@ -37,6 +38,7 @@ QPainterPath Hex(QPointF centre, double radius) {
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(Picture()) {
+    SetFormIcon(*this, -1);
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -16,6 +16,7 @@
 #include "board/SpriteMap.h"
 #include "model/UnitInformation.h"
 #include "ui/BoardLink.h"
+#include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
 
@@ -142,6 +143,7 @@ bool RowIsEmpty(const QTableWidget& grid, int row) {
 
 frmTeamStatus::frmTeamStatus(frmMain& main, BoardLink& link)
     : main_(main), link_(link) {
+    SetFormIcon(*this, -1);
     setWindowTitle(ToQt(kCaption));
     tabTeamView_ = new QTabWidget(this);
     tabTeamView_->setObjectName(QStringLiteral("tabTeamView"));
