@@ -227,6 +227,7 @@ SummonForm::~SummonForm() {
     // The frame belongs to the main window's area. The window may go from inside the frame's own
     // close, so the frame is let go later.
     if (frame_) {
+        frame_->removeEventFilter(this);
         frame_->hide();
         frame_->setWidget(nullptr);
         frame_->deleteLater();
@@ -242,6 +243,7 @@ void SummonForm::Form_Load() {
 
     frame_ = main_.AddChildForm(this);
     frame_->resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+    frame_->installEventFilter(this);
 
     deckCount_ = 0;
     txtPlusNumber_->setText(ToQt(text::kInitialNumber));
@@ -684,6 +686,12 @@ void SummonForm::msfgUnitList_SelChange(int Index) {
 // --- Window ---
 
 bool SummonForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frame_ && event->type() == QEvent::Resize && !frame_->isMinimized() &&
+        !frame_->isMaximized()) {
+        // Too low a window grows until the frame and the save button fit one above the other.
+        const int lowest = frame_->minimumSizeHint().height();
+        if (frame_->height() < lowest) frame_->resize(frame_->width(), lowest);
+    }
     if (watched == labStatus_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         labStatus_Click();

@@ -130,8 +130,10 @@ TEST_F(DeckEditorTest, NewWindowListsUnitTypesOneToSixtyFiveBesideAnEmptyDeck) {
     EXPECT_LE(form->msfgUnitList(kDeck)->geometry().right(), form->cmdDataMove(0)->x());
 
     // The window never gets lower than the frame and the save button together.
-    form->Frame()->resize(form->Frame()->width(), 40);
-    EXPECT_GE(form->height(), form->frmButton()->height() + form->comDecision()->height());
+    QMdiSubWindow* frame = form->Frame();
+    frame->resize(frame->width(), 40);
+    EXPECT_EQ(form->height(), form->frmButton()->height() + form->comDecision()->height());
+    EXPECT_LE(form->mapTo(frame, QPoint(0, form->height())).y(), frame->height());
 }
 
 TEST_F(DeckEditorTest, AddingRunsFromTheCurrentRowToTheOtherEndOfTheSelection) {
