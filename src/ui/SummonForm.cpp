@@ -224,12 +224,10 @@ SummonForm::SummonForm(frmMain& main, const board::SpriteMap& board, board::Host
 }
 
 SummonForm::~SummonForm() {
-    // The frame belongs to the main window's area. The window may go from inside the frame's own
-    // close, so the frame is let go later.
+    // The frame goes with the window. The window may go from inside the frame's own close, or
+    // with the frame when the main window's area goes, so the frame is only asked to go later.
     if (frame_) {
         frame_->removeEventFilter(this);
-        frame_->hide();
-        frame_->setWidget(nullptr);
         frame_->deleteLater();
     }
 }

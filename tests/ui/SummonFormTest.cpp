@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -431,14 +433,30 @@ TEST_F(DeckEditorTest, SelectingARowShowsItsUnitTypeInTheMainWindow) {
     EXPECT_FALSE(main.PanelText("deck").empty());
 }
 
-TEST_F(DeckEditorTest, ClosingTheWindowRaisesCloseWindowOnce) {
+TEST_F(DeckEditorTest, ClosingRaisesCloseWindowOnceAndTheOwnerMayLetTheWindowGoThen) {
     int closed = 0;
-    QObject::connect(form.get(), &SummonForm::CloseWindow, [&closed] { ++closed; });
-    form->Frame()->close();
+    QPointer<SummonForm> editor = form.release();
+    QPointer<QMdiSubWindow> frame = editor->Frame();
+    QObject::connect(editor, &SummonForm::CloseWindow, [&closed, editor] {
+        ++closed;
+        editor->deleteLater();
+    });
+    frame->close();
     EXPECT_EQ(closed, 1);
-    EXPECT_FALSE(form->Frame()->isVisible());
-    form->close();
+    EXPECT_FALSE(frame->isVisible());
+    editor->close();
     EXPECT_EQ(closed, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+    // The frame was let go by the editor's own deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
+}
+
+TEST_F(DeckEditorTest, AnOpenEditorGoesWithTheMainWindow) {
+    QPointer<SummonForm> editor = form.release();
+    window_.reset();
+    EXPECT_TRUE(editor.isNull());
 }
 
 }  // namespace
