@@ -29,6 +29,7 @@
 #include "platform/ProgramFolder.h"
 #include "ui/FixedChildForm.h"
 #include "ui/FormLifetime.h"
+#include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
 
@@ -233,6 +234,7 @@ SummonForm::~SummonForm() {
 }
 
 void SummonForm::Form_Load() {
+    SetFormIcon(*this, -1);
     setObjectName(QStringLiteral("SummonForm"));
     setWindowTitle(ToQt(text::kCaption));
     BuildControls();

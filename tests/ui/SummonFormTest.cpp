@@ -84,6 +84,7 @@ protected:
 
 TEST_F(DeckEditorTest, NewWindowListsUnitTypesOneToSixtyFiveBesideAnEmptyDeck) {
     EXPECT_EQ(form->windowTitle().toStdString(), "Deck作成");
+    EXPECT_FALSE(form->windowIcon().isNull());
     ASSERT_EQ(form->Rows(kUnits), 66);
     Cells ids;
     for (int id = 1; id <= 65; ++id) ids.push_back(std::to_string(id));
