@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -227,10 +228,8 @@ SummonForm::SummonForm(frmMain& main, const board::SpriteMap& board, board::Host
 SummonForm::~SummonForm() {
     // The frame goes with the window. The window may go from inside the frame's own close, or
     // with the frame when the main window's area goes, so the frame is only asked to go later.
-    if (frame_) {
-        frame_->removeEventFilter(this);
-        frame_->deleteLater();
-    }
+    frameObject_->removeEventFilter(this);
+    frameObject_->deleteLater();
 }
 
 void SummonForm::Form_Load() {
@@ -242,6 +241,7 @@ void SummonForm::Form_Load() {
     setMinimumHeight(TwipsToPixels(kFrameHeight + kFileButtonHeight));
 
     frame_ = main_.AddChildForm(this);
+    frameObject_ = frame_;
     frame_->resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
     frame_->installEventFilter(this);
 
@@ -336,7 +336,6 @@ void SummonForm::FillUnitGrid() {
 }
 
 void SummonForm::Show() {
-    if (!frame_) return;
     frame_->show();
     frame_->raise();
     main_.MdiArea()->setActiveSubWindow(frame_);
@@ -686,7 +685,7 @@ void SummonForm::msfgUnitList_SelChange(int Index) {
 // --- Window ---
 
 bool SummonForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == frame_ && event->type() == QEvent::Resize && !frame_->isMinimized() &&
+    if (event->type() == QEvent::Resize && watched == frameObject_ && !frame_->isMinimized() &&
         !frame_->isMaximized()) {
         // Too low a window grows until the frame and the save button fit one above the other.
         const int lowest = frame_->minimumSizeHint().height();
@@ -706,8 +705,8 @@ void SummonForm::resizeEvent(QResizeEvent* event) {
 }
 
 void SummonForm::Form_Resize() {
-    if (frame_ && frame_->isMinimized()) return;
-    const std::int32_t outerWidth = PixelsToTwips(frame_ ? frame_->width() : width());
+    if (!frame_ || frame_->isMinimized()) return;
+    const std::int32_t outerWidth = PixelsToTwips(frame_->width());
     const std::int32_t innerHeight = PixelsToTwips(height());
 
     const std::int32_t fileTop = innerHeight - kFileButtonHeight;

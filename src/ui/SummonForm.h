@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <QMdiSubWindow>
-#include <QPointer>
 #include <QWidget>
 
 #include "board/Ports.h"
@@ -17,6 +15,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -143,7 +142,11 @@ private:
     frmMain& main_;
     const board::SpriteMap& board_;
     board::HostServices& host_;
-    QPointer<QMdiSubWindow> frame_;
+    // The frame in the main window's area, which holds the window: it outlives the window, or
+    // is being destroyed while it takes the window with it. Then only the frame's object part
+    // may be touched, through frameObject_.
+    QMdiSubWindow* frame_ = nullptr;
+    QObject* frameObject_ = nullptr;
 
     QTableWidget* grids_[2] = {};
     QGroupBox* frmButton_ = nullptr;
