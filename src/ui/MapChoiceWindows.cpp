@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/IconLoad.h"
+
 namespace vasq::ui {
 
 namespace {
@@ -31,6 +33,7 @@ QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 MapChoiceForm::MapChoiceForm(bool modal) : QWidget(nullptr, Qt::Window | Qt::Dialog), modal_(modal) {
+    SetFormIcon(*this, -1);
     setWindowTitle(QString::fromUtf8(text::Caption));
     setFixedSize(kWidth, kHeight);
 

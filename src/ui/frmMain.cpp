@@ -20,7 +20,9 @@
 #include "model/MapData.h"
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
+#include "ui/IconLoad.h"
 #include "ui/UnitStatusText.h"
+#include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
 
 namespace vasq::ui {
@@ -60,6 +62,7 @@ std::string_view NameOf(board::MenuItem item) {
 frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
     : host_(host), boardWindows_(boardWindows), lifetime_(*this, kMainGeometry, kMainGeometry) {
     setWindowTitle(ToQt(Texts::kCaption));
+    setWindowIcon(MainWindowIcon());
     mdiArea_ = new QMdiArea(this);
     setCentralWidget(mdiArea_);
     BuildMenus();
@@ -107,6 +110,7 @@ void frmMain::ConnectCommands() {
     on("mnuFileNewSingle", [this] { mnuFileNewSingle_Click(); });
     on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
     on("mnuFileExit", [this] { close(); });
+    on("mnuHelpAbout", [this] { frmAbout::ShowModal(*this); });
     on("mnuGameSave", [this] { mnuGameSave_Click(); });
     on("mnuGameTurnEnd", [this] { SetBoardMode(board::cmTurnEnd); });
     on("mnuGameGameEnd", [this] { mnuGameGameEnd_Click(); });
@@ -473,6 +477,8 @@ void frmMain::SetPanelText(std::string_view key, const std::string& text) {
 
 QMdiSubWindow* frmMain::AddChildForm(QWidget* form) {
     QMdiSubWindow* frame = mdiArea_->addSubWindow(form);
+    // The frame shows the window's own icon, not the main window's, which it would inherit.
+    if (form->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(form->windowIcon());
     // The window's owner decides when it is destroyed; closing only hides it.
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->hide();

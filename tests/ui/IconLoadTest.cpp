@@ -16,6 +16,7 @@
 #include "support/TempFolder.h"
 #include "ui/GameWindowFixture.h"
 #include "ui/IconLoad.h"
+#include "ui/MapChoiceWindows.h"
 #include "ui/PictureBox.h"
 #include "ui/ProgramFolderScope.h"
 #include "ui/frmCombatResult.h"
@@ -124,11 +125,12 @@ TEST_F(WindowIconsTest, EveryWindowTakesAWindowIconAsItLoads) {
     ui::frmCombatResult combat(*main, link);
     ui::frmOpeSummon summon(*main, link, host);
     ui::frmSplash splash;
+    ui::MapChoiceForm mapChoice(false);
     const std::pair<const char*, QIcon> shown[] = {
         {"map", map.Frame()->windowIcon()},       {"field status", field.Frame()->windowIcon()},
         {"detail", detail.Frame()->windowIcon()}, {"all armies", team.Frame()->windowIcon()},
         {"combat", combat.Frame()->windowIcon()}, {"summon", summon.windowIcon()},
-        {"splash", splash.windowIcon()}};
+        {"splash", splash.windowIcon()}, {"map choice", mapChoice.windowIcon()}};
     for (const auto& [window, icon] : shown) EXPECT_EQ(windowIcons.count(Pixels(icon)), 1u) << window;
 }
 
