@@ -160,8 +160,41 @@ QTableWidget* MakeGrid(QWidget* parent, int initialRows) {
     return grid;
 }
 
+// A decimal number: sign, digits with an optional fraction, optional exponent, blanks around.
+std::optional<double> DecimalNumber(std::string_view text) {
+    text = model::TextFields::TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                          text.front() == '.' || text.front() == '-')) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// Numbers compare by value, any other text by its characters.
+int CompareCells(const QString& left, const QString& right) {
+    const auto leftValue = DecimalNumber(left.toStdString());
+    const auto rightValue = DecimalNumber(right.toStdString());
+    if (leftValue && rightValue) return (*leftValue > *rightValue) - (*leftValue < *rightValue);
+    return QString::compare(left, right);
+}
+
+// A cell that sorts as the grids sort: numbers by value, other text by its characters. Qt's sort
+// is stable, so equal cells keep their order.
+class GridCell : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override {
+        return CompareCells(text(), other.text()) < 0;
+    }
+};
+
 void SetCell(QTableWidget& grid, int row, int col, const std::string& cell) {
-    auto* item = new QTableWidgetItem(ToQt(cell));
+    auto* item = new GridCell(ToQt(cell));
     item->setTextAlignment(kAlignments[col] | Qt::AlignVCenter);
     grid.setItem(row, col, item);
 }
@@ -193,29 +226,6 @@ void PutRow(QTableWidget& grid, int qtRow, const RowItems& items) {
     for (int col = 0; col < SummonForm::kColumns; ++col) {
         if (items[col]) grid.setItem(qtRow, col, items[col]);
     }
-}
-
-// A decimal number: sign, digits with an optional fraction, optional exponent, blanks around.
-std::optional<double> DecimalNumber(std::string_view text) {
-    text = model::TextFields::TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
-                          text.front() == '.' || text.front() == '-')) {
-        return std::nullopt;
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-    if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-// Numbers compare by value, any other text by its characters.
-int CompareCells(const QString& left, const QString& right) {
-    const auto leftValue = DecimalNumber(left.toStdString());
-    const auto rightValue = DecimalNumber(right.toStdString());
-    if (leftValue && rightValue) return (*leftValue > *rightValue) - (*leftValue < *rightValue);
-    return QString::compare(left, right);
 }
 
 }  // namespace
@@ -480,18 +490,7 @@ void SummonForm::SortGrid(int Index, int Col) {
     const std::int32_t state = sortState_[Index][Col];
     if (state == 0) return;
 
-    QTableWidget& grid = *grids_[Index];
-    std::vector<RowItems> rows;
-    rows.reserve(static_cast<std::size_t>(grid.rowCount()));
-    for (int row = 0; row < grid.rowCount(); ++row) rows.push_back(TakeRow(grid, row));
-    const auto key = [Col](const RowItems& items) {
-        return items[Col] ? items[Col]->text() : QString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const RowItems& left, const RowItems& right) {
-        const int order = CompareCells(key(left), key(right));
-        return state == 1 ? order < 0 : order > 0;
-    });
-    for (int row = 0; row < grid.rowCount(); ++row) PutRow(grid, row, rows[row]);
+    grids_[Index]->sortItems(Col, state == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
     RowsChanged(Index);
 }
 
