@@ -121,7 +121,10 @@ QString QtFileFilter(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + u')';
+        patterns = patterns.simplified();
+        // A description that already ends with its patterns in brackets is shown as it is.
+        const QString bracketed = u'(' + patterns + u')';
+        filters << (parts[i].endsWith(bracketed) ? parts[i] : parts[i] + u' ' + bracketed);
     }
     return filters.join(QStringLiteral(";;"));
 }

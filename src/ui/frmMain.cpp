@@ -21,6 +21,7 @@
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
 #include "ui/IconLoad.h"
+#include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
@@ -109,6 +110,7 @@ void frmMain::ConnectCommands() {
     };
     on("mnuFileNewSingle", [this] { mnuFileNewSingle_Click(); });
     on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
+    on("mnuFileDeckCreate", [this] { mnuFileDeckCreate_Click(); });
     on("mnuFileExit", [this] { close(); });
     on("mnuHelpAbout", [this] { frmAbout::ShowModal(*this); });
     on("mnuGameSave", [this] { mnuGameSave_Click(); });
@@ -281,6 +283,29 @@ void frmMain::mnuFileOpen_Click() {
     box.title = std::string(Texts::kErrorTitle);
     box.icon = board::MsgIcon::Critical;
     host_.MsgBox(box);
+}
+
+void frmMain::mnuFileDeckCreate_Click() {
+    // The editor lists the catalogue, which the board holds.
+    if (!gSpriteMap_) return;
+    savedMapPanelText_ = PanelText("map");
+    savedDeckPanelText_ = PanelText("deck");
+    auto* editor = new SummonForm(*this, *gSpriteMap_, host_);
+    mvarfrmDeckCreate_ = editor;
+    connect(editor, &SummonForm::CloseWindow, this,
+            [this, editor] { mvarfrmDeckCreate_CloseWindow(editor); });
+    editor->Show();
+}
+
+void frmMain::mvarfrmDeckCreate_CloseWindow(SummonForm* editor) {
+    // Only the latest editor puts the panel texts back; an older one is only released.
+    if (editor == mvarfrmDeckCreate_) {
+        SetPanelText("map", savedMapPanelText_);
+        SetPanelText("deck", savedDeckPanelText_);
+        mvarfrmDeckCreate_ = nullptr;
+    }
+    // The event comes from inside the editor's own close.
+    editor->deleteLater();
 }
 
 void frmMain::mnuGameSave_Click() {

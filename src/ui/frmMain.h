@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "board/Ports.h"
 #include "model/MapChoiceWindow.h"
@@ -36,6 +37,8 @@ class SpriteMap;
 }  // namespace vasq::board
 
 namespace vasq::ui {
+
+class SummonForm;
 
 class frmMain : public QMainWindow, public board::MainWindowPort, public model::MapChoiceOwner {
     Q_OBJECT
@@ -152,6 +155,8 @@ private:
     // Menu commands.
     void mnuFileNewSingle_Click();
     void mnuFileOpen_Click();
+    void mnuFileDeckCreate_Click();
+    void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
     void mnuGameSave_Click();
     void mnuGameGameEnd_Click();
     void mnuOperateStart_Click();
@@ -177,6 +182,11 @@ private:
     std::unique_ptr<board::ControlSaveData> gControlSaveData_;
     std::unique_ptr<board::SpriteMap> gSpriteMap_;
     std::unique_ptr<model::MapList> mvarmlMapdisplay_;
+    // The open deck editor. It belongs to its frame in the MDI area, which may destroy it first.
+    QPointer<SummonForm> mvarfrmDeckCreate_;
+    // The "map" and "deck" panel texts while the deck editor is open.
+    std::string savedMapPanelText_;
+    std::string savedDeckPanelText_;
 
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;

@@ -149,8 +149,10 @@ TEST(QtHostServicesTest, InputBoxGivesTheTextOrNothingWhenCancelled) {
 
 TEST(QtHostServicesTest, FileFilterBecomesQtsForm) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"全てのファイル(*.*)|*.*", "全てのファイル(*.*) (*.*)"},
-        {"SaveData(*.dat)|*.dat", "SaveData(*.dat) (*.dat)"},
+        {"全てのファイル(*.*)|*.*", "全てのファイル(*.*)"},
+        {"SaveData(*.dat)|*.dat", "SaveData(*.dat)"},
+        {"Deckファイル(*.dec)|*.dec", "Deckファイル(*.dec)"},
+        {"Saves(*.sav)|*.dat", "Saves(*.sav) (*.dat)"},
         {"Decks|*.dec;*.deck|All|*.*", "Decks (*.dec *.deck);;All (*.*)"},
         {"Lonely description", ""},
         {"", ""},
@@ -188,7 +190,7 @@ TEST(QtHostServicesTest, FileDialogStartsInItsFolderAndGivesThePathOrNothing) {
         WithNextModal([&](QWidget& modal) {
             auto& dialog = dynamic_cast<QFileDialog&>(modal);
             EXPECT_EQ(dialog.directory().absolutePath().toStdString(), saveFolder);
-            EXPECT_EQ(dialog.selectedNameFilter().toStdString(), "SaveData(*.dat) (*.dat)");
+            EXPECT_EQ(dialog.selectedNameFilter().toStdString(), "SaveData(*.dat)");
             if (!c.typed) {
                 dialog.reject();
                 return;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 #include "model/GlobalStatus.h"
@@ -16,6 +18,7 @@
 #include "ui/MainWindowFixture.h"
 #include "ui/MapChoiceWindows.h"
 #include "ui/MapFolder.h"
+#include "ui/SummonForm.h"
 
 namespace vasq::test {
 namespace {
@@ -432,6 +435,45 @@ TEST_F(CommandsTest, GameOperationAndWindowItemsReachTheBoard) {
         Trigger(c.item);
         EXPECT_TRUE(c.done(window, ports_.windows));
     }
+}
+
+TEST_F(CommandsTest, DeckEditorKeepsThePanelsAndOnlyTheLatestOnePutsThemBack) {
+    frmMain& window = Load();
+    // Opens an editor from the menu and gives the one that was not there before.
+    auto openEditor = [&] {
+        const auto before = window.findChildren<ui::SummonForm*>();
+        Trigger("mnuFileDeckCreate");
+        for (ui::SummonForm* found : window.findChildren<ui::SummonForm*>()) {
+            if (!before.contains(found)) return QPointer<ui::SummonForm>(found);
+        }
+        return QPointer<ui::SummonForm>();
+    };
+    auto closeEditor = [](ui::SummonForm& editor) {
+        editor.Frame()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    window.SetPanelText("map", "Map: A");
+    window.SetPanelText("deck", "Deck: A");
+    QPointer<ui::SummonForm> first = openEditor();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->isHidden());
+
+    // The editor writes unit data into the panels; a second editor keeps those texts.
+    window.SetPanelText("map", "Map: B");
+    window.SetPanelText("deck", "Deck: B");
+    QPointer<ui::SummonForm> second = openEditor();
+    ASSERT_TRUE(second);
+
+    window.SetPanelText("map", "Map: C");
+    closeEditor(*first);
+    EXPECT_FALSE(first) << "a closed editor is released";
+    EXPECT_EQ(window.PanelText("map"), "Map: C");
+
+    closeEditor(*second);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(window.PanelText("map"), "Map: B");
+    EXPECT_EQ(window.PanelText("deck"), "Deck: B");
 }
 
 }  // namespace
