@@ -124,7 +124,9 @@ void ExpectRestorable(const ControlSaveData& save, const board::SaveMapView& map
                 standing[unit->myuuNowPosition()] = true;
             }
         }
-        if (anyUnit) ASSERT_NE(save.UnitData(team, 0), nullptr) << "an army without its Master";
+        if (anyUnit) {
+            ASSERT_NE(save.UnitData(team, 0), nullptr) << "an army without its Master";
+        }
         ASSERT_EQ(save.UnitData(team, map.MaxSummonUnit + 1), nullptr);
     }
     ASSERT_GE(save.TurnCount(), 0);
