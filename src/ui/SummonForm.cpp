@@ -347,6 +347,11 @@ void SummonForm::FillUnitGrid() {
 
 void SummonForm::Show() {
     frame_->show();
+    // The area places a new window where it overlaps the others least, even partly past its
+    // right or bottom edge; the editor is brought back inside as far as it fits.
+    const QSize area = main_.MdiArea()->viewport()->size();
+    frame_->move(std::max(0, std::min(frame_->x(), area.width() - frame_->width())),
+                 std::max(0, std::min(frame_->y(), area.height() - frame_->height())));
     frame_->raise();
     main_.MdiArea()->setActiveSubWindow(frame_);
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -452,6 +453,22 @@ TEST_F(DeckEditorTest, ClosingRaisesCloseWindowOnceAndTheOwnerMayLetTheWindowGoT
     // The frame was let go by the editor's own deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
+}
+
+TEST_F(DeckEditorTest, EditorOpensInsideTheMainWindowBesideOtherWindows) {
+    // Room beside and below the other windows is too small for the editor, so the area's own
+    // placement would put it partly past the right edge.
+    form.reset();
+    ui::frmMain& main = *window_;
+    main.resize(900, 700);
+    QWidget* other = new QWidget;
+    QMdiSubWindow* otherFrame = main.MdiArea()->addSubWindow(other);
+    otherFrame->setGeometry(0, 0, 600, 300);
+    otherFrame->show();
+    form = std::make_unique<SummonForm>(main, *main.gSpriteMap(), ports_.host);
+    form->Show();
+    const QRect area = main.MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(form->Frame()->geometry()));
 }
 
 TEST_F(DeckEditorTest, AnOpenEditorGoesWithTheMainWindow) {
