@@ -3,7 +3,7 @@
 #include <charconv>
 #include <limits>
 
-#include "model/TextFields.h"
+#include "model/MapList.h"
 
 namespace vasq::board {
 namespace {
@@ -36,18 +36,6 @@ std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
     }
     if (start != text.size()) return std::nullopt;
     return lines;
-}
-
-// The map's version number, read as the map catalogue reads a map file's "Version", so that the
-// identity in a save text compares as the catalogue compares it.
-std::optional<float> ReadVersion(std::string_view text) {
-    text = model::TextFields::TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    float value = 0.0f;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 // "a,b" with two whole numbers.
@@ -122,7 +110,8 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
 
     SaveTextFields fields;
     fields.MapName = std::string(line[0]);
-    auto version = ReadVersion(line[1]);
+    // Read as the map catalogue reads a map file's version, so the identities compare alike.
+    auto version = model::MapList::VersionNumber(line[1]);
     if (!version) return std::nullopt;
     fields.MapVersion = *version;
     fields.Author = std::string(line[2]);

@@ -19,7 +19,9 @@ constexpr std::string_view DetailUnit = "体";
 constexpr std::string_view NoMaps = "マップが見つかりません。MAP フォルダにマップファイル（.ini）を置いてください。";
 }  // namespace text
 
-std::optional<float> VersionNumber(std::string_view text) {
+}  // namespace
+
+std::optional<float> MapList::VersionNumber(std::string_view text) {
     text = TextFields::TrimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
@@ -28,8 +30,6 @@ std::optional<float> VersionNumber(std::string_view text) {
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-}  // namespace
 
 MapList::MapList() {
     for (const std::string& name : platform::ListProgramFolder(kMapFolder)) {

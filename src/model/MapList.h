@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +25,9 @@ public:
     ~MapList();
     MapList(const MapList&) = delete;
     MapList& operator=(const MapList&) = delete;
+
+    // A map's version text as a number, as maps are compared by it; nullopt when it is none.
+    static std::optional<float> VersionNumber(std::string_view text);
 
     // Raised when a map has been decided.
     std::function<void(const std::shared_ptr<MapData>& NowMap)> MapDecision;

@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "ui/IconLoad.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -27,8 +28,6 @@ constexpr int kHeight = 200;
 constexpr int kMargin = 8;
 constexpr int kRowHeight = 24;
 constexpr int kButtonWidth = 86;
-
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "ui/QtText.h"
+
 namespace vasq::ui {
 
 using board::MsgAnswer;
@@ -20,8 +22,6 @@ constexpr char kOkCaption[] = "OK";
 constexpr char kCancelCaption[] = "キャンセル";
 constexpr char kYesCaption[] = "はい(&Y)";
 constexpr char kNoCaption[] = "いいえ(&N)";
-
-QString ToQt(const std::string& text) { return QString::fromStdString(text); }
 
 // A box without a title carries the program's.
 QString TitleOr(const std::string& title) {

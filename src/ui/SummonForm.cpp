@@ -33,6 +33,7 @@
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -108,10 +109,6 @@ constexpr std::int32_t kSpinWidth = 195;
 constexpr std::int32_t kLowestPlusNumber = 1;
 constexpr std::int32_t kHighestPlusNumber = 9;
 constexpr std::int32_t kLowestSpinValue = 0;
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString FromCrLf(std::string_view text) {
     QString lines = ToQt(text);

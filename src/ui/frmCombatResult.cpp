@@ -17,7 +17,9 @@
 #include "ui/BoardLink.h"
 #include "ui/FormLifetime.h"
 #include "ui/IconLoad.h"
+#include "ui/PictureBox.h"
 #include "ui/frmMain.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -35,19 +37,6 @@ constexpr int kLogGap = 5;
 constexpr int kRoomBelowPicture = 60;
 // Inner height when the window first opens: the picture, a log of a dozen lines, the list.
 constexpr int kInitialInnerHeight = 420;
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QImage ToImage(const platform::Raster& raster) {
-    QImage image(raster.Width(), raster.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < raster.Height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < raster.Width(); ++x) line[x] = 0xFF000000u | raster.At(x, y);
-    }
-    return image;
-}
 
 }  // namespace
 
@@ -105,7 +94,7 @@ frmCombatResult::~frmCombatResult() {
 }
 
 void frmCombatResult::CombatPictureChanged() {
-    picCombatField_->setPixmap(QPixmap::fromImage(ToImage(picture_)));
+    picCombatField_->setPixmap(QPixmap::fromImage(RasterImage(picture_, QRect(0, 0, picture_.Width(), picture_.Height()))));
 }
 
 void frmCombatResult::SetResultText(const std::string& text) {

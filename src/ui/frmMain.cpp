@@ -25,6 +25,7 @@
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -32,10 +33,6 @@ namespace Texts = frmMainTexts;
 namespace Settings = model::Settings;
 
 namespace {
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 const GeometryKeys kMainGeometry{&Settings::MainLeft, &Settings::MainTop, &Settings::MainWidth,
                                  &Settings::MainHeight};

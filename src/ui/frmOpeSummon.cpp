@@ -18,6 +18,7 @@
 #include "ui/IconLoad.h"
 #include "ui/QtHostServices.h"
 #include "ui/frmMain.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -48,10 +49,6 @@ constexpr std::int32_t kGapRightTwips = 135;
 constexpr std::int32_t kGapLeftTwips = 105;
 constexpr int kInitialWidth = 360;
 constexpr int kInitialHeight = 300;
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::optional<std::int32_t> WholeNumber(const QString& text) {
     const std::string digits = text.trimmed().toStdString();

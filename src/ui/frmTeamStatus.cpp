@@ -19,6 +19,7 @@
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
+#include "ui/QtText.h"
 
 namespace vasq::ui {
 
@@ -53,10 +54,6 @@ constexpr int kHiddenColumn = frmTeamStatus::kColumns - 1;
 const GeometryKeys kReadGeometry{nullptr, nullptr, nullptr, &Settings::StatusHeight};
 const GeometryKeys kWriteGeometry{nullptr, nullptr, &Settings::StatusWidth,
                                   &Settings::StatusHeight};
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct GridColumn {
     QString header;
