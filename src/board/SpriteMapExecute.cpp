@@ -2,6 +2,8 @@
 // network game is only handed to the main window's sender; every machine applies it when the
 // server sends it back, with the same code.
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -42,11 +44,9 @@ private:
 // The Master pays MP. Paying its last MP leaves it at 0 but does not kill it: it stays on the
 // field, takes part in combats as a living unit and recovers at the turn change.
 void PayFromMaster(model::UnitInformation& master, std::int32_t cost) {
-    const std::int16_t condition = master.myuuCondition();
-    master.Damage(cost);
-    if (condition != model::ucDead && master.myuuCondition() == model::ucDead) {
-        master.SetConditionDirect(condition);
-    }
+    const std::int64_t left = static_cast<std::int64_t>(master.myuuHitPoint()) - cost;
+    master.myuuHitPoint(static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(left, 0, std::numeric_limits<std::int32_t>::max())));
     master.myuuRestMovePoint(master.myuuRestMovePoint() - 1);
 }
 
