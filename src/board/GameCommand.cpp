@@ -1,0 +1,96 @@
+#include "board/GameCommand.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <vector>
+
+namespace vasq::board {
+
+namespace {
+
+constexpr std::array<GameVerb, 5> kVerbs = {GameVerb::Move, GameVerb::Occupation, GameVerb::Attack,
+                                             GameVerb::Summon, GameVerb::Heal};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A whole number: an optional minus sign and at least one digit, within 32 bits.
+std::optional<std::int32_t> ParseNumber(std::string_view field) {
+    std::string_view digits = field;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const char* GameVerbName(GameVerb verb) {
+    switch (verb) {
+        case GameVerb::Move: return "Move";
+        case GameVerb::Occupation: return "Occupation";
+        case GameVerb::Attack: return "Attack";
+        case GameVerb::Summon: return "Summon";
+        case GameVerb::Heal: return "Heal";
+    }
+    return "";
+}
+
+int GameVerbNumbers(GameVerb verb) {
+    return verb == GameVerb::Occupation || verb == GameVerb::Heal ? 1 : 2;
+}
+
+std::string FormatGameCommand(const GameCommand& command) {
+    std::string text = GameVerbName(command.Verb);
+    text += ' ';
+    text += std::to_string(command.First);
+    if (GameVerbNumbers(command.Verb) == 2) {
+        text += ' ';
+        text += std::to_string(command.Second);
+    }
+    return text;
+}
+
+std::optional<GameCommand> ParseGameCommand(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t blank = text.find(' ', start);
+        fields.push_back(text.substr(start, blank == std::string_view::npos ? std::string_view::npos
+                                                                             : blank - start));
+        if (blank == std::string_view::npos) break;
+        start = blank + 1;
+    }
+    for (GameVerb verb : kVerbs) {
+        if (!EqualsIgnoringCase(fields.front(), GameVerbName(verb))) continue;
+        const int numbers = GameVerbNumbers(verb);
+        if (static_cast<int>(fields.size()) != numbers + 1) return std::nullopt;
+        GameCommand command{verb, -1, -1};
+        const std::optional<std::int32_t> first = ParseNumber(fields[1]);
+        if (!first) return std::nullopt;
+        command.First = *first;
+        if (numbers == 2) {
+            const std::optional<std::int32_t> second = ParseNumber(fields[2]);
+            if (!second) return std::nullopt;
+            command.Second = *second;
+        }
+        return command;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vasq::board
