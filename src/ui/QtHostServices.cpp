@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -70,6 +71,8 @@ const char* CaptionOf(QMessageBox::StandardButton button) {
 std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box) {
     auto dialog = std::make_unique<QMessageBox>(QApplication::activeWindow());
     dialog->setWindowTitle(TitleOr(box.title));
+    // Prompts may carry text from the network: never read as markup.
+    dialog->setTextFormat(Qt::PlainText);
     dialog->setText(ToQt(box.prompt));
     dialog->setIcon(QtIcon(box.icon));
     const ButtonSet set = ButtonsOf(box.buttons);
@@ -108,6 +111,7 @@ std::string QtHostServices::InputBox(const std::string& prompt, const std::strin
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(TitleOr(title));
     dialog.setLabelText(ToQt(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(ToQt(defaultAnswer));
     dialog.setOkButtonText(QString::fromUtf8(kOkCaption));
     dialog.setCancelButtonText(QString::fromUtf8(kCancelCaption));
