@@ -1,0 +1,110 @@
+#pragma once
+// A network client on fakes: the lobby window records, the socket is raised by the test, boxes
+// are answered from the host's script, and the settings file lives in a temporary folder.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/PrivateProfile.h"
+#include "net/CClientCommand.h"
+#include "net/MessageFramer.h"
+#include "platform/CodePage.h"
+#include "platform/ProgramFolder.h"
+#include "support/FakePorts.h"
+#include "support/TempFolder.h"
+#include "net/NetFakes.h"
+
+namespace vasq::net::test {
+
+class ClientRig {
+public:
+    ClientRig() : previousFolder_(platform::ProgramFolder()) {
+        platform::SetProgramFolder(folder.Path());
+    }
+    ~ClientRig() {
+        client.reset();
+        platform::SetProgramFolder(previousFolder_);
+    }
+
+    void Create() {
+        CClientCommand::Services services;
+        services.host = &host;
+        services.lobbyWindow = [this](LobbyClientPort& port) {
+            auto made = std::make_unique<FakeLobbyWindow>(port);
+            window = made.get();
+            return made;
+        };
+        services.socket = [this] {
+            socket = std::make_shared<FakeSocket::Shared>();
+            return std::make_unique<FakeSocket>(socket);
+        };
+        services.connectionDialog = [this](TCLIENT_INFO& record, QWidget*) {
+            ++dialogs;
+            if (editDialog) editDialog(record);
+            return dialogAnswer;
+        };
+        client = std::make_unique<CClientCommand>(std::move(services));
+        CClientCommand::Events e;
+        e.Connect = [this] { events.push_back("Connect"); };
+        e.ConnectClose = [this] { events.push_back("ConnectClose"); };
+        e.Unloaded = [this] { events.push_back("Unloaded"); };
+        e.SetupLine = [this](const ServerLine& line) {
+            events.push_back(std::string("Setup ") + ServerWordName(line.word) + " " +
+                             line.argument);
+        };
+        e.GetTurn = [this] { events.push_back("GetTurn"); };
+        e.GetSaveConfirm = [this](std::int32_t t, const std::string& s) {
+            events.push_back("GetSaveConfirm " + std::to_string(t) + " " + s);
+        };
+        e.GetChange = [this](std::int32_t t, const std::string& s) {
+            events.push_back("GetChange " + std::to_string(t) + " " + s);
+        };
+        e.GetGameCommand = [this](const std::string& c) { events.push_back("GetGameCommand " + c); };
+        e.GetEnd = [this] { events.push_back("GetEnd"); };
+        client->SetEvents(std::move(e));
+    }
+
+    // Connect request answered OK, then the socket connects.
+    void Open() {
+        window->client().Connect();
+        socket->state = sckConnected;
+        socket->events.Connect();
+    }
+    // Open, and the server accepts the logon.
+    void LogOn() {
+        Open();
+        Arrive("/ack connect");
+        TakeSent();
+        window->Take();
+        events.clear();
+    }
+    void Arrive(const std::string& line) { socket->events.DataArrival(MessageFramer::Frame(line)); }
+    void ArriveBytes(const std::string& bytes) { socket->events.DataArrival(bytes); }
+
+    // The lines sent since the last call, decoded.
+    std::vector<std::string> TakeSent() {
+        std::vector<std::string> lines;
+        if (!socket) return lines;
+        for (const std::string& bytes : socket->sent) {
+            lines.push_back(platform::AnsiToUtf8(bytes.substr(0, bytes.size() - 1)));
+        }
+        socket->sent.clear();
+        return lines;
+    }
+
+    vasq::test::TempFolder folder;
+    vasq::test::FakeHost host;
+    std::unique_ptr<CClientCommand> client;
+    FakeLobbyWindow* window = nullptr;
+    std::shared_ptr<FakeSocket::Shared> socket;
+    std::int32_t dialogAnswer = 1;
+    std::function<void(TCLIENT_INFO&)> editDialog;
+    int dialogs = 0;
+    std::vector<std::string> events;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+}  // namespace vasq::net::test
