@@ -273,6 +273,9 @@ void frmConnectionClient::BuildControls() {
     msfgGameList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     msfgGameList_->setSelectionMode(QAbstractItemView::SingleSelection);
     msfgGameList_->verticalHeader()->hide();
+    // Rows as high as a line of text, so that the room view fits its pane.
+    msfgGameList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    msfgGameList_->verticalHeader()->setDefaultSectionSize(msfgGameList_->fontMetrics().height() + 4);
     msfgGameList_->horizontalHeader()->setHighlightSections(false);
     msfgGameList_->setWordWrap(false);
     msfgGameList_->viewport()->installEventFilter(this);
