@@ -17,6 +17,20 @@
 
 namespace vasq::net::test {
 
+// The host of the rig: a socket error box may be allowed, for a connection that is cut.
+class NetHost : public vasq::test::FakeHost {
+public:
+    board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override {
+        if (tolerateSocketError && box.prompt == "Error !") {
+            ++socketErrorBoxes;
+            return board::MsgAnswer::OK;
+        }
+        return FakeHost::MsgBox(box);
+    }
+    bool tolerateSocketError = false;
+    int socketErrorBoxes = 0;
+};
+
 class ClientRig {
 public:
     ClientRig() : previousFolder_(platform::ProgramFolder()) {
@@ -35,7 +49,8 @@ public:
             window = made.get();
             return made;
         };
-        services.socket = [this] {
+        services.socket = [this]() -> std::unique_ptr<SocketPort> {
+            if (realSocket) return realSocket();
             socket = std::make_shared<FakeSocket::Shared>();
             return std::make_unique<FakeSocket>(socket);
         };
@@ -94,7 +109,9 @@ public:
     }
 
     vasq::test::TempFolder folder;
-    vasq::test::FakeHost host;
+    NetHost host;
+    // When set, connections use this socket in place of the fake.
+    std::function<std::unique_ptr<SocketPort>()> realSocket;
     std::unique_ptr<CClientCommand> client;
     FakeLobbyWindow* window = nullptr;
     std::shared_ptr<FakeSocket::Shared> socket;
