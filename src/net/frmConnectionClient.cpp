@@ -662,7 +662,6 @@ void frmConnectionClient::TabClick(std::int32_t index) {
 bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
     const int which = splitter == labSplitter_ ? -1 : (splitter == labHrSplitter_[0] ? 0 : 1);
     bool& dragging = which < 0 ? SplitterDragging_ : HrSplitterDragging_[which];
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             dragging = true;
@@ -676,7 +675,7 @@ bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
             if (!dragging) return true;
             const std::int32_t W = Tw(clientArea_->width());
             const std::int32_t H = Tw(clientArea_->height());
-            const QPoint at = mouse->position().toPoint();
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (which < 0) {
                 const std::int32_t left = Tw(splitter->x() + at.x());
                 if (left >= 1000 && left <= W - kSplitterTwips - 1000) {
