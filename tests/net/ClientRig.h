@@ -21,13 +21,21 @@ namespace vasq::net::test {
 class NetHost : public vasq::test::FakeHost {
 public:
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override {
+        if (answerEverything) return board::MsgAnswer::OK;
         if (tolerateSocketError && box.prompt == "Error !") {
             ++socketErrorBoxes;
             return board::MsgAnswer::OK;
         }
         return FakeHost::MsgBox(box);
     }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override {
+        if (answerEverything) return {};
+        return FakeHost::InputBox(prompt, title, defaultAnswer);
+    }
     bool tolerateSocketError = false;
+    // Every box is answered OK and every input box cancelled (for the fuzz test).
+    bool answerEverything = false;
     int socketErrorBoxes = 0;
 };
 
