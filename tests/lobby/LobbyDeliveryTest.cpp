@@ -63,14 +63,7 @@ TEST_P(LobbyDeliveryTest, EveryModeDeliversTheSameLinesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, LobbyDeliveryTest,
                          ::testing::Values(Delivery::Whole, Delivery::OneByte, Delivery::Coalesced),
-                         [](const ::testing::TestParamInfo<Delivery>& info) {
-                             switch (info.param) {
-                             case Delivery::Whole: return std::string("Whole");
-                             case Delivery::OneByte: return std::string("OneByte");
-                             case Delivery::Coalesced: return std::string("Coalesced");
-                             }
-                             return std::string("Unknown");
-                         });
+                         DeliveryName);
 
 // One connection trickles while the others get whole messages; switching back mid-way keeps
 // the order of what was queued.

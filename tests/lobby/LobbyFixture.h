@@ -67,4 +67,14 @@ private:
 
 using Lines = std::vector<std::string>;
 
+// Names the cases of a test run once per delivery.
+inline std::string DeliveryName(const ::testing::TestParamInfo<LobbyServer::Delivery>& info) {
+    switch (info.param) {
+    case LobbyServer::Delivery::Whole: return "Whole";
+    case LobbyServer::Delivery::OneByte: return "OneByte";
+    case LobbyServer::Delivery::Coalesced: return "Coalesced";
+    }
+    return "Unknown";
+}
+
 }  // namespace vasq::testsupport

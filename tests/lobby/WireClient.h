@@ -24,8 +24,11 @@ public:
     }
 
     bool WaitConnected() {
-        return LobbyServer::PumpUntil(
+        const bool connected = LobbyServer::PumpUntil(
             [this] { return socket_.state() == QAbstractSocket::ConnectedState; });
+        // Small lines one after another would otherwise wait for the peer's delayed ACK.
+        socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        return connected;
     }
 
     void Send(const std::string& text) {
