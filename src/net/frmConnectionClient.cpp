@@ -434,6 +434,19 @@ void frmConnectionClient::SetCell(std::int32_t row, std::int32_t col, const std:
     item->setText(Q(text));
 }
 
+void frmConnectionClient::FitColumnsLater() {
+    // A long game list arrives one row at a time: the columns are fitted once it is in.
+    if (columnFitPending_) return;
+    columnFitPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            columnFitPending_ = false;
+            msfgGameList_->resizeColumnsToContents();
+        },
+        Qt::QueuedConnection);
+}
+
 std::int32_t frmConnectionClient::GridRows() const { return msfgGameList_->rowCount() + 1; }
 std::int32_t frmConnectionClient::GridCols() const { return msfgGameList_->columnCount(); }
 
@@ -469,7 +482,7 @@ void frmConnectionClient::ShowGameListGrid() {
     }
     msfgGameList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     SetGridCurrent(0, 0);
-    msfgGameList_->resizeColumnsToContents();
+    FitColumnsLater();
     msfgGameList_->show();
     LayoutControls();
 }
@@ -489,7 +502,7 @@ void frmConnectionClient::ShowGameRoomGrid() {
     }
     msfgGameList_->setSelectionBehavior(QAbstractItemView::SelectItems);
     SetGridCurrent(1, 0);
-    msfgGameList_->resizeColumnsToContents();
+    FitColumnsLater();
     msfgGameList_->show();
     LayoutControls();
 }
@@ -520,7 +533,7 @@ void frmConnectionClient::SetGameList(std::int32_t lMode, const std::string& sGa
             if (lMode & 4) SetCell(found, 2, sMapName);
         }
     }
-    msfgGameList_->resizeColumnsToContents();
+    FitColumnsLater();
 }
 
 void frmConnectionClient::SetGameListMap(const std::string& sMapInfo) {
@@ -529,7 +542,7 @@ void frmConnectionClient::SetGameListMap(const std::string& sMapInfo) {
     for (int c = 0; c < 4; ++c) {
         SetCell(1, c, c < static_cast<int>(parts.size()) ? parts[c] : std::string());
     }
-    msfgGameList_->resizeColumnsToContents();
+    FitColumnsLater();
     UpdateStartEnabled();
 }
 
@@ -542,7 +555,7 @@ void frmConnectionClient::SetGameListTeam(std::int32_t lNumber, const std::strin
             SetCell(3, c, "");
         }
     }
-    msfgGameList_->resizeColumnsToContents();
+    FitColumnsLater();
     UpdateStartEnabled();
 }
 
@@ -551,7 +564,7 @@ void frmConnectionClient::SetGameListDeck(const std::string& sPlayerName) {
     for (int c = 0; c < 4; ++c) {
         if (TextMatrix(3, c) == sPlayerName) {
             SetCell(4, c, Text::kDeckOK);
-            msfgGameList_->resizeColumnsToContents();
+            FitColumnsLater();
             return;
         }
     }

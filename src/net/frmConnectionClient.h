@@ -162,6 +162,7 @@ private:
     bool UpdateStartEnabled();
     void LayoutControls();
     void TabClick(std::int32_t index);
+    void FitColumnsLater();
     void SetCell(std::int32_t row, std::int32_t col, const std::string& text);
     void SetGridCurrent(std::int32_t row, std::int32_t col);
     std::int32_t TeamCountForPopup() const;
@@ -193,6 +194,7 @@ private:
     std::int32_t gridCol_ = 0;
     bool unloaded_ = false;
     bool layingOut_ = false;
+    bool columnFitPending_ = false;
     // The geometry as read, so that an untouched window writes back what it read.
     std::array<std::int32_t, 4> loadedTwips_{};
     std::array<std::int32_t, 4> loadedPixels_{};

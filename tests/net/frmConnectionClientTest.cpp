@@ -477,6 +477,30 @@ TEST_F(LobbyWindowTest, ResumeSendsNothingWithoutASaveFile) {
     EXPECT_TRUE(host_.inputPrompts[0].starts_with("再開するゲーム名を入力してください。"));
 }
 
+TEST(LobbyWindowResume, SendsTheGameNameTheVersionAndTheSavedText) {
+    test::BoardRig rig;
+    rig.StartLocalGame("はじまりの草原", {1});
+    const std::string path = (rig.folder.Path() / "game.dat").string();
+    ASSERT_TRUE(rig.saveData.OutputSaveData(path));
+    RecordingClient client;
+    Host host;
+    LobbyWindowServices services;
+    services.Host = &host;
+    services.SaveContext = rig.saveData.Context();
+    services.SaveContext.Host = &host;
+    services.VersionMinor = 6;
+    services.VersionRevision = 2;
+    frmConnectionClient window(client, std::move(services));
+    window.ChangeMode(LobbyInLobby);
+    host.AnswerInputBox("g 1");  // asked again
+    host.AnswerInputBox("g1");
+    host.AnswerFileDialog(path);
+    window.mnuCommandResume_Click();
+    const auto loaded = rig.NewSaveData();
+    ASSERT_TRUE(loaded->LoadSaveData(path));
+    EXPECT_EQ(client.Lines(), (std::vector<std::string>{"/resume g1 0.0602 " + loaded->SaveData()}));
+}
+
 TEST_F(LobbyWindowTest, LobbyRightClicksOpenTheLobbyMenuOrTheGamePopup) {
     frmConnectionClient& window = Open();
     window.resize(600, 500);
