@@ -239,6 +239,23 @@ TEST_F(LobbyGameTest, AResumedRoomConfirmsItsSaveTextAfterOrBeforeTheStart) {
     }
 }
 
+TEST_F(LobbyGameTest, AResumedRoomPlaysANewGameOnceItsFirstHasEnded) {
+    SeatRoom("/resume g1 " + kVersion + " " + kSave);
+    HandOverDecks();
+    Say(*ann, "Ann", "/ack save");
+    Say(*bob, "Bob", "/ack save");
+    Say(*cid, "Cid", "/ack save");
+    Expect(*bob, "/exit", "/ack exit");
+    Expect(*bob, "/join g1 " + kVersion, "/ack join");
+    Say(*ann, "Ann", "/team 2 Bob");
+    DrainAll();
+    HandOverDecks();
+    EXPECT_EQ(cid->Drain(), Concat(SetUpLines(), {"/start"}));
+    EXPECT_EQ(server.State("g1"), LobbyServer::StatePlayGame);
+    // Nothing was handed over in this game yet, so there is nothing to confirm.
+    EXPECT_FALSE(server.RequestSaveConfirm("g1"));
+}
+
 // The set-up and play lines arrive alike whatever the delivery.
 class LobbyGameDeliveryTest : public LobbyGameTest, public ::testing::WithParamInterface<Delivery> {
 protected:

@@ -199,7 +199,13 @@ TEST_F(LobbyServerTest, CutConnectionIsALeaveWithoutMessageForTheOthers) {
     EXPECT_EQ(ann.Drain(), (Lines{"/exit Bob", "/disconnect Bob"}));
     EXPECT_EQ(server.ConnectionOf("Bob"), -1);
 
-    // A line that never ends is not kept for ever either: cutting all closes every client.
+    // A line that never ends is not kept for ever.
+    WireClient& flood = LogOn("Flood");
+    flood.SendRaw(QByteArray(8 * 1024 * 1024 + 1, 'x'));
+    ASSERT_TRUE(flood.WaitClosed());
+    EXPECT_EQ(ann.Drain(), Lines{"/disconnect Flood"});
+
+    // Cutting all closes every client.
     ann.SendRaw("/chat 0 never end");
     server.CutAll();
     ASSERT_TRUE(ann.WaitClosed());

@@ -196,7 +196,8 @@ void LobbyServer::Stop() {
     for (auto& [id, c] : connections_) {
         c->socket->disconnect(this);
         c->socket->abort();
-        delete c->socket;
+        // Later: Stop may run inside one of the socket's own signals.
+        c->socket->deleteLater();
     }
     connections_.clear();
     rooms_.clear();
@@ -252,7 +253,7 @@ void LobbyServer::CutAll() {
 
 bool LobbyServer::RequestSaveConfirm(const std::string& game) {
     Room* r = FindRoom(game);
-    if (!r || r->state != StatePlayGame) return false;
+    if (!r || r->state != StatePlayGame || r->saveText.empty()) return false;
     SendSaveConfirm(*r);
     return true;
 }
@@ -367,7 +368,6 @@ bool LobbyServer::PumpUntil(const std::function<bool()>& condition, int timeoutM
     while (!condition()) {
         if (clock.elapsed() > timeoutMs) return condition();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
@@ -787,6 +787,10 @@ void LobbyServer::OnStart(Connection& c) {
     }
     r->state = StateMapConfirm;
     r->started = false;
+    if (!r->resumed) {
+        r->saveText.clear();
+        r->saveTurn = "0";
+    }
     r->answered.clear();
     r->decks.clear();
     ToRoom(*r, "mapconfirm", r->mapInfo);
@@ -854,13 +858,19 @@ void LobbyServer::FinishSaveConfirm(Room& r, bool accepted) {
         }
         r.state = StatePlayGame;
     } else if (r.started) {
-        r.started = false;
-        r.state = StateEndGame;
-        ToRoom(r, "end");
+        EndGame(r);
     } else {
         r.state = StateCreate;
         ToRoom(r, "nak", "start");
     }
+}
+
+// A resumed room resumes until its first game ends; the next one starts new.
+void LobbyServer::EndGame(Room& r) {
+    r.state = StateEndGame;
+    r.started = false;
+    r.resumed = false;
+    ToRoom(r, "end");
 }
 
 void LobbyServer::OnPlay(Connection& c, const std::string& word, const std::string& arg) {
@@ -895,9 +905,7 @@ void LobbyServer::LeaveRoom(Connection& c) {
         ToRoom(*r, "nak", "start");
     } else if ((r->state == StatePlayGame && seated) ||
                (r->state == StateSaveConfirm && r->started)) {
-        r->state = StateEndGame;
-        r->started = false;
-        ToRoom(*r, "end");
+        EndGame(*r);
     }
     if (r->members.empty()) {
         rooms_.erase(std::find_if(rooms_.begin(), rooms_.end(),

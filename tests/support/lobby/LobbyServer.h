@@ -9,10 +9,13 @@
 //
 // Server lines: "/" (the marker), the word, and when there is an argument one blank and the
 // argument. An empty argument is sent as the word alone ("/list", "/status", "/team 3").
-// Client words are compared exactly (lower case, as the client sends them).
+// Client words are compared exactly (lower case, as the client sends them). The lines of one
+// connection are handled in order, each as soon as its NUL arrives; what one line causes is
+// queued to every receiver before the next line is handled.
 //
 // System codes of refusals ("/nak <word>" then "/system <code> <text>", both to the sender):
-//   1 bad line: unknown word, missing or malformed field, reserved or unsafe name
+//   1 bad line: unknown word, missing or malformed field, reserved or unsafe name; a line
+//     that does not begin with "/" gets "/nak" with no word
 //   2 not now: not logged on, already logged on, not in a room, already in a room, the room
 //     is busy setting up or playing, no map set, a seat is free, not seated
 //   3 unknown game or player
@@ -117,12 +120,23 @@
 //                                   sender; the room keeps it as its latest save text. A turn
 //                                   that is not a whole number: code 1.
 //   These three act in state 5 (and 4 after "/start"); otherwise "/nak <word>" + system.
-//   A member who leaves, disconnects or loses the connection: "/end" to the others while the
-//   game runs (state 6), "/nak start" while it is being set up (state 0).
-//   RequestSaveConfirm(game) sends "/saveconfirm" with the room's latest save text during play.
+//   "/ack" and "/nak" (with or without "save") that answer nothing pending are ignored: they
+//   can cross a refusal on the way.
+//   Someone who leaves, disconnects or loses the connection (after "/exit <name>" and
+//   "/team 0 <name>"): while the room is being set up, any member: "/nak start" to the others
+//   (state 0); while it plays, a seated player, or any member during a save confirmation:
+//   "/end" to the others (state 6). A watcher (no seat) leaving a running game ends nothing.
+//   A resumed room resumes until its first game ends; a later "/start" begins a new game.
+//   RequestSaveConfirm(game) sends "/saveconfirm <turn> <save text>" with the room's latest
+//   save text (from "/resume" or the last "/change"; a new game starts with none) during
+//   play, answered as above.
 //
-// Not supported: several rooms per user, owners or kicking, persistence, anything beyond the
-// words above (an unknown word is refused with code 1).
+// Every line received is logged (Received, LinesFrom), also the lines of a connection that is
+// leaving, which are not handled any more. A peer that sends 8 MiB without a NUL is cut.
+//
+// Not supported: several rooms per user, room owners or kicking, passwords, persistence, game
+// rules (whose turn it is, whether a command or deck is valid), anything beyond the words
+// above (an unknown word is refused with code 1).
 // ---------------------------------------------------------------------------------------------
 
 #include <QByteArray>
@@ -188,7 +202,8 @@ public:
     void Cut(int connection);
     void CutAll();
     // Sends "/saveconfirm <turn> <latest save text>" to every member of a playing room and
-    // waits for their answers as after a resume. False when the room is not playing.
+    // waits for their answers as after a resume. False when the room is not playing or holds
+    // no save text yet.
     bool RequestSaveConfirm(const std::string& game);
 
     // Open connections, in accept order; the connection of a logged-on handle or -1.
@@ -267,6 +282,7 @@ private:
     void AllDecksIn(Room& r);
     void SendSaveConfirm(Room& r);
     void FinishSaveConfirm(Room& r, bool accepted);
+    void EndGame(Room& r);
 
     Connection* Find(int id) const;
     Connection* FindHandle(const std::string& handle) const;
