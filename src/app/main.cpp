@@ -7,7 +7,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "board/ControlSaveData.h"
+#include "net/CClientCommand.h"
+#include "net/FConnectionDialog.h"
+#include "net/QtSocket.h"
+#include "net/frmConnectionClient.h"
 #include "platform/ProgramFolder.h"
+#include "ui/IconLoad.h"
+#include "ui/MapChoiceWindows.h"
+#include "ui/frmAbout.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/QtBoardWindows.h"
 #include "ui/QtHostServices.h"
@@ -22,6 +30,55 @@ std::unique_ptr<vasq::ui::QtHostServices> gHostServices;
 std::unique_ptr<vasq::ui::QtBoardWindows> gBoardWindows;
 // The main window, from start-up to the end of the process.
 std::unique_ptr<vasq::ui::frmMain> gMainForm;
+// The network client (the main window's CCC) while network play lasts, from "MultiPlay" to the
+// unload of the lobby window; and the lobby's modal map list.
+std::unique_ptr<vasq::net::CClientCommand> gNetworkClient;
+std::unique_ptr<vasq::ui::MapChoiceWindows> gLobbyMapWindows;
+
+std::unique_ptr<vasq::net::LobbyWindowPort> CreateLobbyWindow(vasq::net::LobbyClientPort& client) {
+    vasq::net::LobbyWindowServices services;
+    services.Host = gHostServices.get();
+    services.MapWindows = gLobbyMapWindows.get();
+    if (gMainForm->gControlSaveData() != nullptr) {
+        services.SaveContext = gMainForm->gControlSaveData()->Context();
+    }
+    services.GiveWindowIcon = [](QWidget& window) { vasq::ui::SetFormIcon(window, -1); };
+    services.VersionMajor = vasq::ui::frmAbout::kVersionMajor;
+    services.VersionMinor = vasq::ui::frmAbout::kVersionMinor;
+    services.VersionRevision = vasq::ui::frmAbout::kVersionRevision;
+    return std::make_unique<vasq::net::frmConnectionClient>(client, std::move(services));
+}
+
+// "MultiPlay": the client reads its settings and opens the lobby window.
+void StartNetworkPlay() {
+    if (gNetworkClient) return;
+    vasq::net::CClientCommand::Services services;
+    services.host = gHostServices.get();
+    services.lobbyWindow = &CreateLobbyWindow;
+    services.socket = [] { return std::make_unique<vasq::net::QtSocket>(); };
+    services.connectionDialog = [](vasq::net::TCLIENT_INFO& record, QWidget* owner) {
+        vasq::net::FConnectionDialog dialog(*gHostServices, owner);
+        vasq::ui::SetFormIcon(dialog, -1);
+        return dialog.ModalDialogShow(record);
+    };
+    gNetworkClient = std::make_unique<vasq::net::CClientCommand>(std::move(services));
+    vasq::net::CClientCommand::Events events;
+    events.Connect = [] { gMainForm->CCC_Connect(); };
+    events.ConnectClose = [] { gMainForm->CCC_ConnectClose(); };
+    events.Unloaded = [] {
+        gMainForm->CCC_Unloaded();
+        // Released from the event loop, never from inside the client's own call; the client
+        // itself waits for any of its calls still on the stack.
+        vasq::net::CClientCommand* ended = gNetworkClient.get();
+        QMetaObject::invokeMethod(qApp, [ended] {
+            if (gNetworkClient.get() != ended) return;
+            // TODO(network port): gMainForm->gSpriteMap()->SetNetworkPort(nullptr) once SpriteMap::SetNetworkPort is on this branch.
+            vasq::net::CClientCommand::Release(std::move(gNetworkClient));
+        }, Qt::QueuedConnection);
+    };
+    gNetworkClient->SetEvents(std::move(events));
+    // TODO(network port): gMainForm->gSpriteMap()->SetNetworkPort(gNetworkClient.get()) here once SpriteMap::SetNetworkPort is on this branch.
+}
 
 void Main() {
     auto splash = std::make_unique<vasq::ui::frmSplash>();
@@ -30,6 +87,8 @@ void Main() {
     gBoardWindows = std::make_unique<vasq::ui::QtBoardWindows>();
     gMainForm = std::make_unique<vasq::ui::frmMain>(*gHostServices, gBoardWindows.get());
     gBoardWindows->SetMainWindow(*gMainForm);
+    gLobbyMapWindows = std::make_unique<vasq::ui::MapChoiceWindows>();
+    gMainForm->SetNetworkPlayStarter(&StartNetworkPlay);
     // The unload step released the board; its windows went with it.
     QObject::connect(gMainForm.get(), &vasq::ui::frmMain::Unloaded,
                      [] { gBoardWindows->link().board = nullptr; });
@@ -64,7 +123,10 @@ int main(int argc, char* argv[]) {
     Main();
     const int result = QApplication::exec();
 
+    // Its destruction unloads the lobby window and writes the client settings.
+    vasq::net::CClientCommand::Release(std::move(gNetworkClient));
     gMainForm.reset();
+    gLobbyMapWindows.reset();
     gBoardWindows.reset();
     gHostServices.reset();
     return result;

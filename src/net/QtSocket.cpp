@@ -1,5 +1,6 @@
 #include "net/QtSocket.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTcpSocket>
@@ -178,6 +179,8 @@ void QtSocket::Close() {
         if (old->state() == QAbstractSocket::ConnectedState && old->bytesToWrite() > 0) {
             QObject::connect(old, &QTcpSocket::disconnected, old, &QObject::deleteLater);
             QObject::connect(old, &QTcpSocket::errorOccurred, old, &QObject::deleteLater);
+            // A peer that never takes the bytes keeps it until the program ends, no longer.
+            old->setParent(QCoreApplication::instance());
             old->disconnectFromHost();
         } else {
             state_->Drop(old);

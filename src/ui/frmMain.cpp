@@ -106,6 +106,7 @@ void frmMain::ConnectCommands() {
         connect(MenuItem(item), &QAction::triggered, this, command);
     };
     on("mnuFileNewSingle", [this] { mnuFileNewSingle_Click(); });
+    on("mnuFileNewMulti", [this] { mnuFileNewMulti_Click(); });
     on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
     on("mnuFileDeckCreate", [this] { mnuFileDeckCreate_Click(); });
     on("mnuFileExit", [this] { close(); });
@@ -267,6 +268,21 @@ void frmMain::SetBoardMode(std::int32_t request) {
 }
 
 void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
+
+void frmMain::mnuFileNewMulti_Click() {
+    SetItemEnabled("mnuFileNew", false);
+    SetItemEnabled("mnuFileOpen", false);
+    if (networkPlayStarter_) networkPlayStarter_();
+}
+
+void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
+
+void frmMain::CCC_ConnectClose() { SetPanelText("status", "Close"); }
+
+void frmMain::CCC_Unloaded() {
+    SetItemEnabled("mnuFileNew", true);
+    SetItemEnabled("mnuFileOpen", true);
+}
 
 void frmMain::mnuFileOpen_Click() {
     if (!gSpriteMap_ || !gControlSaveData_) return;

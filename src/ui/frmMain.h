@@ -4,6 +4,7 @@
 // objects that its load step creates.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,16 @@ public:
     std::string PanelText(std::string_view key) const;
     void SetPanelText(std::string_view key, const std::string& text);
 
+    // --- Network play. ---
+    // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the
+    // start-up code creates the network client there.
+    void SetNetworkPlayStarter(std::function<void()> start) { networkPlayStarter_ = std::move(start); }
+    // The network client's events: logged on, connection closed, lobby window gone (network
+    // play is over; the two items are enabled again).
+    void CCC_Connect();
+    void CCC_ConnectClose();
+    void CCC_Unloaded();
+
     // --- Child windows. ---
     QMdiArea* MdiArea() const { return mdiArea_; }
     // Puts a window into the MDI area, hidden, and returns its frame; the window menu lists it
@@ -154,6 +165,7 @@ private:
 
     // Menu commands.
     void mnuFileNewSingle_Click();
+    void mnuFileNewMulti_Click();
     void mnuFileOpen_Click();
     void mnuFileDeckCreate_Click();
     void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
@@ -176,6 +188,7 @@ private:
 
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;
+    std::function<void()> networkPlayStarter_;
     FormLifetime lifetime_;
 
     std::unique_ptr<model::GlobalStatus> gGlobalStatus_;

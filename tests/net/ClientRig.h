@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "model/PrivateProfile.h"
 #include "net/CClientCommand.h"
 #include "net/MessageFramer.h"
@@ -46,6 +49,8 @@ public:
     }
     ~ClientRig() {
         client.reset();
+        // Sockets go with deleteLater, which a test's event pumping never reaches.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::SetProgramFolder(previousFolder_);
     }
 
