@@ -413,6 +413,8 @@ void LobbyServer::Arrive(int id) {
         emit LineReceived(id, QString::fromStdString(text));
         Handle(id, text);
     }
+    c = Find(id);
+    if (!c) return;
     c->delivering = false;
     if (c->in.size() > kMaxMessageBytes) Cut(id);
 }
