@@ -3,6 +3,12 @@
 // server's side over real TCP on 127.0.0.1, in the test's own thread, on the Qt event loop (the
 // test pumps events, e.g. with WaitForLine or PumpUntil; there is no extra thread).
 //
+//   LobbyServer server;                       // link the target lobbyserver
+//   ASSERT_TRUE(server.Start());              // then connect clients to 127.0.0.1:Port()
+//   server.SetDelivery(LobbyServer::Delivery::OneByte);
+//   ASSERT_TRUE(server.WaitForLine("Ann", "/list"));
+//   server.Cut(server.ConnectionOf("Ann"));
+//
 // ---------------------------------------------------------------------------------------------
 // Wire: every message is its text in CP932 followed by one NUL byte, both ways. The texts below
 // are UTF-8 here and are converted at the socket. "\r\n" is CR LF. <x> is a field, [x] optional.
@@ -201,9 +207,9 @@ public:
     // connection. CutAll cuts every connection.
     void Cut(int connection);
     void CutAll();
-    // Sends "/saveconfirm <turn> <latest save text>" to every member of a playing room and
-    // waits for their answers as after a resume. False when the room is not playing or holds
-    // no save text yet.
+    // Sends "/saveconfirm <turn> <latest save text>" to every member of a playing room; their
+    // answers then count as after a resume (returns at once; the test pumps events). False
+    // when the room is not playing or holds no save text yet.
     bool RequestSaveConfirm(const std::string& game);
 
     // Open connections, in accept order; the connection of a logged-on handle or -1.
