@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -688,7 +687,9 @@ bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
             if (!dragging) return true;
             const std::int32_t W = Tw(clientArea_->width());
             const std::int32_t H = Tw(clientArea_->height());
-            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QPoint global = mouse->globalPosition().toPoint();
             if (which < 0) {
                 const std::int32_t left = Tw(splitter->x() + at.x());
                 if (left >= 1000 && left <= W - kSplitterTwips - 1000) {
@@ -719,37 +720,41 @@ bool frmConnectionClient::eventFilter(QObject* watched, QEvent* event) {
     if (watched == labSplitter_ || watched == labHrSplitter_[0] || watched == labHrSplitter_[1]) {
         return SplitterMouse(static_cast<QLabel*>(watched), event);
     }
-    if (watched == lstNameList_ && event->type() == QEvent::FocusOut) {
-        // Losing the focus, the member list drops its selection.
+    if (watched == lstNameList_ && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Losing the focus, the member list drops its selection; not to its own team popup,
+        // whose items work on the selected member.
         lstNameList_->setCurrentRow(-1);
         lstNameList_->clearSelection();
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->position().toPoint();
+        const QPoint global = mouse->globalPosition().toPoint();
         if (watched == clientArea_ || watched == tabChatView_) {
-            OpenPopup(BackgroundPopup());
+            OpenPopup(BackgroundPopup(), global);
             return true;
         }
         if (watched == msfgGameList_->viewport()) {
-            OpenPopup(GridPopup(at));
+            OpenPopup(GridPopup(at), global);
             return true;
         }
         if (watched == msfgGameList_->horizontalHeader()) {
-            OpenPopup(GridHeaderPopup());
+            OpenPopup(GridHeaderPopup(), global);
             return true;
         }
         if (watched == lstNameList_->viewport()) {
-            OpenPopup(MemberListPopup(at));
+            OpenPopup(MemberListPopup(at), global);
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void frmConnectionClient::OpenPopup(QMenu* menu) {
-    if (menu) menu->exec(QCursor::pos());
+void frmConnectionClient::OpenPopup(QMenu* menu, QPoint at) {
+    if (menu) menu->exec(at);
 }
 
 QMenu* frmConnectionClient::BackgroundPopup() {

@@ -173,7 +173,7 @@ private:
     void SendForGame(const std::string& head, const std::string& tail);
     void Warn(const std::string& prompt);
     bool SplitterMouse(QLabel* splitter, QEvent* event);
-    void OpenPopup(QMenu* menu);
+    void OpenPopup(QMenu* menu, QPoint at);
 
     LobbyClientPort& client_;
     LobbyWindowServices services_;

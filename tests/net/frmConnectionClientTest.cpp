@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -541,6 +542,52 @@ TEST_F(LobbyWindowTest, LobbyRightClicksOpenTheLobbyMenuOrTheGamePopup) {
     EXPECT_EQ(window.GridPopup(CellCenter(1, 0)), nullptr);
     window.mnuPopupJoin_Click();
     EXPECT_TRUE(client_.sent.empty());
+}
+
+TEST_F(LobbyWindowTest, OnlyARightButtonReleaseOpensThePopup) {
+    frmConnectionClient& window = Open();
+    window.ChangeMode(LobbyInLobby);
+    QWidget* grid = window.msfgGameList()->viewport();
+    auto click = [&](QEvent::Type type, Qt::MouseButton button) {
+        const QPoint at(5, grid->height() - 2);
+        QMouseEvent event(type, QPointF(at), grid->mapToGlobal(QPointF(at)), button,
+                          type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid, &event);
+    };
+    QWidget* opened = nullptr;
+    // Closes the popup from inside its own event loop, noting which one it was.
+    auto closeThePopup = [&] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                opened = QApplication::activePopupWidget();
+                if (opened) opened->close();
+            },
+            Qt::QueuedConnection);
+    };
+    click(QEvent::MouseButtonPress, Qt::RightButton);
+    click(QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    closeThePopup();
+    click(QEvent::MouseButtonRelease, Qt::RightButton);
+    QApplication::processEvents();  // the closing call runs here at the latest
+    EXPECT_EQ(opened, window.Menu("mnuCommand"));
+}
+
+TEST_F(LobbyWindowTest, TheMemberListDropsItsSelectionWhenItLosesTheFocus) {
+    frmConnectionClient& window = InRoom("2", {});
+    window.SetMemberList(1, "Ann");
+    QListWidget* list = window.lstNameList();
+    auto loseFocus = [&](Qt::FocusReason reason) {
+        QFocusEvent event(QEvent::FocusOut, reason);
+        QApplication::sendEvent(list, &event);
+    };
+    window.MemberListPopup(list->visualItemRect(list->item(0)).center());
+    loseFocus(Qt::PopupFocusReason);  // to its own popup
+    EXPECT_EQ(list->currentRow(), 0);
+    loseFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
 TEST_F(LobbyWindowTest, RoomRightClicksOnSeatsAndMembersSetUpTheTeamPopup) {
