@@ -1,5 +1,7 @@
 #include "net/FConnectionDialog.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +34,11 @@ QFont GothicFont() {
 
 QLabel* AddLabel(QWidget* parent, const char* text, QRect at) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setGeometry(at);
+    // The place is the design's; the size grows to the text where this font is wider, so that
+    // no caption is cut.
+    const QSize hint = label->sizeHint();
+    label->setGeometry(at.left(), at.top(), std::max(at.width(), hint.width()),
+                       std::max(at.height(), hint.height()));
     return label;
 }
 

@@ -142,16 +142,28 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
 
 }  // namespace
 
+namespace {
+
+void Reset(QtSocket::State& s, const std::string& host, std::int32_t port) {
+    if (s.lookupId >= 0) {
+        QHostInfo::abortHostLookup(s.lookupId);
+        s.lookupId = -1;
+    }
+    if (s.socket != nullptr) {
+        s.Drop(s.socket);
+        s.socket = nullptr;
+    }
+    s.host = host;
+    s.port = static_cast<quint16>(port);
+    s.addresses.clear();
+    s.nextAddress = 0;
+}
+
+}  // namespace
+
 bool QtSocket::Connect(const std::string& host, std::int32_t port) {
     if (port < 1 || port > 65535 || host.empty()) return false;
-    if (state_->socket != nullptr) {
-        state_->Drop(state_->socket);
-        state_->socket = nullptr;
-    }
-    state_->host = host;
-    state_->port = static_cast<quint16>(port);
-    state_->addresses.clear();
-    state_->nextAddress = 0;
+    Reset(*state_, host, port);
     state_->state = sckResolvingHost;
     std::weak_ptr<State> weak = state_;
     state_->lookupId = QHostInfo::lookupHost(
@@ -164,6 +176,15 @@ bool QtSocket::Connect(const std::string& host, std::int32_t port) {
             Handle(st, [&st](State&) { TryNextAddress(st); });
         });
     return true;
+}
+
+void QtSocket::ConnectAddresses(const std::string& host, const std::vector<std::string>& addresses,
+                                std::int32_t port) {
+    Reset(*state_, host, port);
+    for (const std::string& address : addresses) {
+        state_->addresses.push_back(QHostAddress(QString::fromStdString(address)));
+    }
+    TryNextAddress(state_);
 }
 
 void QtSocket::Close() {

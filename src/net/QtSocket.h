@@ -3,6 +3,8 @@
 // "localhost" reaches a server that listens on IPv4 only even when IPv6 comes first.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "net/SocketPort.h"
 
@@ -20,6 +22,11 @@ public:
     std::int32_t SocketState() const override;
     std::string RemoteHost() const override;
     std::int32_t RemotePort() const override;
+
+    // What Connect does once the name is resolved: tries each address in turn, reporting Error
+    // only when the last one failed. host is what RemoteHost reports.
+    void ConnectAddresses(const std::string& host, const std::vector<std::string>& addresses,
+                          std::int32_t port);
 
     // Shared with the socket's handlers (defined in the source file).
     struct State;

@@ -195,5 +195,45 @@ TEST(OverTcpRefused, NoServerGivesTheErrorBoxAndMode0) {
     EXPECT_EQ(ann.rig.window->mode, 0);
 }
 
+TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
+    LobbyServer server;
+    ASSERT_TRUE(server.Start());
+    QtSocket socket;
+    std::vector<std::string> seen;
+    SocketPort::Events events;
+    events.Connect = [&] { seen.push_back("Connect"); };
+    events.Error = [&] { seen.push_back("Error"); };
+    socket.SetEvents(events);
+    // IPv6 loopback first, as "localhost" may resolve; the server listens on IPv4 only.
+    socket.ConnectAddresses("localhost", {"::1", "127.0.0.1"}, server.Port());
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"Connect"});
+    EXPECT_EQ(socket.SocketState(), sckConnected);
+    EXPECT_EQ(socket.RemoteHost(), "localhost");
+
+    socket.ConnectAddresses("nowhere", {"::1"}, server.Port());
+    seen.clear();
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(seen, std::vector<std::string>{"Error"});
+    socket.Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(OverTcpSending, ManyLinesSentAtOnceAllArriveInOrder) {
+    LobbyServer server;
+    ASSERT_TRUE(server.Start());
+    Player ann(server.Port(), "Ann");
+    ann.Connect();
+    ASSERT_TRUE(ann.WaitMode(1));
+    for (int i = 0; i < 300; ++i) ann.Say("line " + std::to_string(i));
+    ASSERT_TRUE(server.WaitForLine("Ann", "/chat 0 line 299"));
+    std::vector<std::string> chat;
+    for (const std::string& line : server.LinesFrom("Ann")) {
+        if (line.rfind("/chat 0 ", 0) == 0) chat.push_back(line.substr(8));
+    }
+    ASSERT_EQ(chat.size(), 300u);
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(chat[i], "line " + std::to_string(i));
+}
+
 }  // namespace
 }  // namespace vasq::net
