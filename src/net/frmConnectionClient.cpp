@@ -753,6 +753,16 @@ bool frmConnectionClient::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void frmConnectionClient::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    LayoutControls();  // what changed while it was hidden or minimised
+}
+
+void frmConnectionClient::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) LayoutControls();
+}
+
 void frmConnectionClient::OpenPopup(QMenu* menu, QPoint at) {
     if (menu) menu->exec(at);
 }
