@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +94,21 @@ TEST(QtHostServicesTest, MessageBoxWithoutTitleCarriesTheProgramsName) {
     request.prompt = "ゲームが終了しました。";
     const auto box = ui::MakeMessageBox(request);
     EXPECT_EQ(box->windowTitle().toStdString(), "Vasq");
+}
+
+TEST(QtHostServicesTest, BoxesShowMarkupAsPlainText) {
+    MsgBoxRequest request;
+    request.prompt = "join\r\n<b>full</b>";
+    EXPECT_EQ(ui::MakeMessageBox(request)->textFormat(), Qt::PlainText);
+
+    ui::QtHostServices host;
+    WithNextModal([](QWidget& modal) {
+        for (const QLabel* label : modal.findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        dynamic_cast<QInputDialog&>(modal).reject();
+    });
+    host.InputBox("\"<i>Bob</i>\" は既に使われているようです。", "名前", "Bob");
 }
 
 TEST(QtHostServicesTest, MessageBoxAnswersWithTheCodeOfTheButtonChosen) {
