@@ -102,6 +102,14 @@ void AppendLine(QPlainTextEdit* page, const std::string& line) {
     page->ensureCursorVisible();
 }
 
+// A measure of the settings file; one far beyond any screen reads as its default, so that the
+// layout's sums cannot overflow.
+std::int32_t ReadTwips(const Settings::IntKey& key) {
+    constexpr std::int32_t kLimit = 1'000'000;
+    const std::int32_t twips = Settings::Read(key);
+    return twips < -kLimit || twips > kLimit ? key.Default : twips;
+}
+
 // The leading whole number of a cell, as the team count is read; nullopt when there is none.
 std::optional<std::int32_t> WholeNumber(const std::string& text) {
     std::size_t start = text.find_first_not_of(' ');
@@ -151,9 +159,9 @@ frmConnectionClient::frmConnectionClient(LobbyClientPort& client, LobbyWindowSer
     setWindowTitle(Q(Text::kCaption));
     ClientVersion_ = ClientVersionNumber(services_.VersionMajor, services_.VersionMinor,
                                          services_.VersionRevision);
-    SplitterLeft_ = Settings::Read(Settings::SplitterLeft);
-    SplitterTop0_ = Settings::Read(Settings::SplitterTop0);
-    SplitterTop1_ = Settings::Read(Settings::SplitterTop1);
+    SplitterLeft_ = ReadTwips(Settings::SplitterLeft);
+    SplitterTop0_ = ReadTwips(Settings::SplitterTop0);
+    SplitterTop1_ = ReadTwips(Settings::SplitterTop1);
 
     // Loading.
     if (services_.GiveWindowIcon) services_.GiveWindowIcon(*this);
@@ -331,8 +339,8 @@ QAction* frmConnectionClient::Item(std::string_view name) const {
 
 void frmConnectionClient::LoadGeometry() {
     const std::array<std::int32_t, 4> twips = {
-        Settings::Read(Settings::FormLeft), Settings::Read(Settings::FormTop),
-        Settings::Read(Settings::FormWidth), Settings::Read(Settings::FormHeight)};
+        ReadTwips(Settings::FormLeft), ReadTwips(Settings::FormTop),
+        ReadTwips(Settings::FormWidth), ReadTwips(Settings::FormHeight)};
     move(Px(twips[0]), Px(twips[1]));
     resize(Px(twips[2]), Px(twips[3]));
     loadedTwips_ = twips;

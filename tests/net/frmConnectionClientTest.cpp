@@ -705,6 +705,14 @@ TEST_F(LobbyWindowTest, GeometryIsSavedOnUnloadAndRestored) {
     EXPECT_EQ(stored(Settings::SplitterLeft), "2500");
 }
 
+TEST_F(LobbyWindowTest, AMeasureBeyondAnyScreenReadsAsItsDefault) {
+    Settings::Write(Settings::SplitterLeft, "2147483600");
+    Settings::Write(Settings::FormWidth, "-2147483600");
+    frmConnectionClient& window = Open();
+    EXPECT_EQ(window.SplitterLeft(), 2000);
+    EXPECT_GT(window.width(), 0);
+}
+
 TEST_F(LobbyWindowTest, AMinimisedWindowKeepsTheStoredGeometry) {
     frmConnectionClient& window = Open();
     window.resize(700, 500);
