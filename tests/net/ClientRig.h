@@ -57,7 +57,8 @@ public:
     void Create() {
         CClientCommand::Services services;
         services.host = &host;
-        services.lobbyWindow = [this](LobbyClientPort& port) {
+        services.lobbyWindow = [this](LobbyClientPort& port) -> std::unique_ptr<LobbyWindowPort> {
+            if (realWindow) return realWindow(port);
             auto made = std::make_unique<FakeLobbyWindow>(port);
             window = made.get();
             return made;
@@ -123,6 +124,8 @@ public:
 
     vasq::test::TempFolder folder;
     NetHost host;
+    // When set, the client gets this lobby window in place of the fake (window stays null).
+    LobbyWindowFactory realWindow;
     // When set, connections use this socket in place of the fake.
     std::function<std::unique_ptr<SocketPort>()> realSocket;
     std::unique_ptr<CClientCommand> client;
