@@ -183,7 +183,7 @@ void frmMain::ResetMenus() {
 }
 
 void frmMain::NowGameMode(std::int32_t Mode) {
-    if (Mode == 1) {
+    if (Mode == board::cmStartGame) {
         // A map decided in a list left open would replace the map of the running game.
         CloseMapList();
         SetItemEnabled("mnuWindowMap", true);
@@ -199,7 +199,7 @@ void frmMain::NowGameMode(std::int32_t Mode) {
         SetItemEnabled("mnuGameGameEnd", true);
         SetItemEnabled("mnuGameSave", true);
         SetItemEnabled("mnuGameTurnEnd", true);
-    } else if (Mode == 16) {
+    } else if (Mode == board::cmGameOver) {
         SetItemVisible("mnuGame", false);
         SetItemVisible("mnuOpe", false);
     }
@@ -241,16 +241,6 @@ void frmMain::SetMousePointer(board::MousePointer pointer) {
         unsetCursor();
     }
 }
-
-bool frmMain::HasNetworkClient() const { return false; }
-
-void frmMain::CCCTurn() {}
-void frmMain::CCCChange(std::int32_t, const std::string&) {}
-void frmMain::CCCCommandMove(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandOcupation(std::int32_t) {}
-void frmMain::CCCCommandAtack(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandSummon(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandHeal(std::int32_t) {}
 
 void frmMain::mvarmlMapdisplay(std::unique_ptr<model::MapList> mapList) {
     mvarmlMapdisplay_ = std::move(mapList);

@@ -251,7 +251,7 @@ TEST_F(ClickTest, AttackClickPreviewsTheCombatAndFightsOnlyWhenConfirmed) {
         Place(1, 1, 17)->myuuAttackAbleFlag(true);
         Board().SelectCell(16);
         Board().SetMode(11);
-        std::vector<std::int32_t> ring = Board().CellColour();
+        std::vector<std::int32_t> ring = Board().Tiles();
         const std::int32_t combats = Board().CombatCount();
         std::vector<Box> expected;
         for (const auto& [box, answer] : c.boxes) {
@@ -268,7 +268,7 @@ TEST_F(ClickTest, AttackClickPreviewsTheCombatAndFightsOnlyWhenConfirmed) {
         if (!c.fought) {
             // The attacker's own cell leaves the combat area with its unit's tile.
             ring[16] = Tile(16);
-            EXPECT_EQ(Board().CellColour(), ring) << "the combat area is removed";
+            EXPECT_EQ(Board().Tiles(), ring) << "the combat area is removed";
             // A following right click leaves the counter as it is.
             Click(c.target, kRight);
             EXPECT_EQ(Board().CombatCount(), combats + c.newCombats);
@@ -421,7 +421,7 @@ TEST_F(ClickTest, GateIsNotOccupiedWhenTheMoveBeforeItIsRefused) {
         board::UnitRef knight = Knight(1, 2);
         Board().SelectCell(1);
         Board().SetMode(10);
-        Main().sent.clear();
+        rig.ports.network.sent.clear();
         // While the question is open a Red unit arrives on the gate (a command from the network).
         Host().ExpectBox(kOccupyBox.title, MsgAnswer::Yes, [this] { Place(1, 1, 6); });
         Host().ExpectBox(kCommandErrorBox.title);
@@ -431,7 +431,7 @@ TEST_F(ClickTest, GateIsNotOccupiedWhenTheMoveBeforeItIsRefused) {
         EXPECT_EQ(Boxes(), (std::vector<Box>{kOccupyBox, kCommandErrorBox}));
         EXPECT_EQ(TerrainId(6), kNeutralGateId);
         EXPECT_EQ(At(1), knight);
-        EXPECT_TRUE(Main().sent.empty());
+        EXPECT_TRUE(rig.ports.network.sent.empty());
     }
 }
 
@@ -483,14 +483,14 @@ TEST_F(ClickTest, ConfirmedCommandInANetworkGameIsOnlySent) {
         SCOPED_TRACE(c.what);
         StartNetwork(0);
         c.given();
-        Main().sent.clear();
+        rig.ports.network.sent.clear();
         const std::string before = SaveTextNow();
         const std::int32_t mode = Board().GameMode();
         for (const auto& [title, answer] : c.answers) Host().ExpectBox(title, answer);
 
         Click(c.cell);
 
-        EXPECT_EQ(Main().sent, c.sent);
+        EXPECT_EQ(rig.ports.network.sent, c.sent);
         EXPECT_EQ(SaveTextNow(), before) << "nothing is applied before the echo";
         EXPECT_EQ(Board().GameMode(), mode);
         EXPECT_EQ(Boxes().size(), c.answers.size()) << "no command error";

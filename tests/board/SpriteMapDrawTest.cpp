@@ -82,8 +82,8 @@ TEST_F(DrawTest, RedrawOfAListDrawsOnlyItsCellsAndSkipsMinusOne) {
     FakeMapView& view = *rig.ports.windows.mapView;
     view.changedAreas.clear();
     const int resized = view.resizedCount;
-    board.CellColour()[2] = GlobalStatus::gcArrayComplete(0);
-    board.CellColour()[5] = GlobalStatus::gcArrayComplete(0);
+    board.Field().SetTile(2, GlobalStatus::gcArrayComplete(0));
+    board.Field().SetTile(5, GlobalStatus::gcArrayComplete(0));
     board.RedrawCells({-1, 2, -1});
     EXPECT_EQ(view.changedAreas, (std::vector<board::PixelRect>{board.CellRect(2)}));
     EXPECT_EQ(view.resizedCount, resized);
@@ -99,7 +99,7 @@ TEST_F(DrawTest, PreviewDrawsTheGivenUnitWithoutMovingIt) {
     board.DrawCellWithUnit(2, *knight);
     EXPECT_TRUE(Crop(board.MapPicture(), board.CellRect(2)) ==
                 Expected(0, 0, board.ilUnit(0), knight->myuuUnitConstantData()->myudImageNumber()));
-    EXPECT_EQ(board.CellUnit()[2], nullptr);
+    EXPECT_EQ(board.Field().Unit(2), nullptr);
     board.RedrawCells({2});
     EXPECT_TRUE(Crop(board.MapPicture(), board.CellRect(2)) == Expected(0, 0, nullptr, 0));
 }

@@ -45,14 +45,13 @@ protected:
         auto unit = std::make_shared<model::UnitInformation>();
         unit->CreateUnitInfo(1, team, rig.board->UnitData(typeId).get(), -1);
         unit->Reset(cell);
-        rig.board->CellUnit()[static_cast<std::size_t>(cell)] = unit;
+        rig.board->Field().SetUnit(cell, unit);
     }
 
-    std::vector<std::int32_t>& Reach(std::int32_t cell, std::int32_t points, const model::UnitData* type) {
-        auto& map = rig.board->MoveMap();
-        std::fill(map.begin(), map.end(), -1);
+    std::vector<std::int32_t> Reach(std::int32_t cell, std::int32_t points, const model::UnitData* type) {
+        rig.board->Field().FillMove(-1);
         rig.board->SpreadRange(cell, points, type);
-        return map;
+        return rig.board->MoveMarks();
     }
 
     BoardRig rig{BoardRig::Assets::StripsOnly};
@@ -177,16 +176,16 @@ TEST_F(GridTest, EnemyNextToACellCostsOneExtraPointOnce) {
     // Cell 14 (row 2, column 2); its neighbours are 15, 20, 19, 13, 7, 8.
     Place(0, kKnight, 14);
     Place(1, kKnight, 15);
-    auto& reach = Reach(14, 3, walker);
+    const auto reach = Reach(14, 3, walker);
     EXPECT_EQ(reach[14], 3);
     for (std::int32_t n : {20, 19, 13, 7, 8}) EXPECT_EQ(reach[n], 1) << n;
     EXPECT_EQ(reach[15], -1);  // the enemy's cell is never entered
 
     Place(1, kKnight, 8);  // a second enemy next to the same cell
-    auto& again = Reach(14, 3, walker);
+    const auto again = Reach(14, 3, walker);
     for (std::int32_t n : {20, 19, 13, 7}) EXPECT_EQ(again[n], 1) << n;
 
-    auto& one = Reach(14, 1, walker);
+    const auto one = Reach(14, 1, walker);
     for (std::size_t c = 0; c < one.size(); ++c) {
         EXPECT_EQ(one[c], c == 14 ? 1 : -1) << c;
     }
@@ -200,7 +199,7 @@ TEST_F(GridTest, ReachPassesAlliesButNotWallsAndKeepsTheBestPath) {
     rig.board->CurrentTeam() = 0;
     Place(0, kKnight, 14);
     Place(2, kKnight, 13);  // Yellow is Blue's ally
-    auto& reach = Reach(14, 3, walker);
+    const auto reach = Reach(14, 3, walker);
     EXPECT_EQ(reach[13], 2);  // an ally's cell is reached (the move command refuses it)
     EXPECT_EQ(reach[12], 1);  // and passed through
     EXPECT_EQ(reach[8], -1);  // the wall
@@ -211,7 +210,7 @@ TEST_F(GridTest, ReachPassesAlliesButNotWallsAndKeepsTheBestPath) {
 TEST_F(GridTest, DistanceFillWithoutUnitTypeGivesTheAttackRing) {
     BuildField(OpenMap());
     Place(1, kKnight, 15);  // units and terrain do not matter
-    auto& reach = Reach(14, 2, nullptr);
+    const auto reach = Reach(14, 2, nullptr);
     int ring = 0, near = 0;
     for (std::int32_t value : reach) {
         ring += value == 0;
@@ -228,14 +227,14 @@ TEST_F(GridTest, RestoredTileShowsEmptyAttackableOrSpentUnit) {
     BuildField(OpenMap());
     auto& board = *rig.board;
     Place(1, kKnight, 3);
-    board.CellUnit()[3]->myuuAttackAbleFlag(true);
+    board.Field().Unit(3)->myuuAttackAbleFlag(true);
     Place(2, kKnight, 4);
-    board.CellUnit()[4]->myuuAttackAbleFlag(false);
-    board.CellColour()[5] = 9;
+    board.Field().Unit(4)->myuuAttackAbleFlag(false);
+    board.Field().SetTile(5, 9);
     for (std::int32_t cell : {3, 4, 5}) board.RestoreCellColour(cell);
-    EXPECT_EQ(board.CellColour()[3], model::GlobalStatus::gcArrayNormal(1));
-    EXPECT_EQ(board.CellColour()[4], model::GlobalStatus::gcArrayComplete(2));
-    EXPECT_EQ(board.CellColour()[5], 0);
+    EXPECT_EQ(board.Field().Tile(3), model::GlobalStatus::gcArrayNormal(1));
+    EXPECT_EQ(board.Field().Tile(4), model::GlobalStatus::gcArrayComplete(2));
+    EXPECT_EQ(board.Field().Tile(5), 0);
 }
 
 TEST_F(GridTest, CombatCounterGrowsTheLogSoTheNextSlotExists) {

@@ -27,7 +27,7 @@ FieldState StateOf(BoardUnderTest& board, const GlobalStatus& status) {
     FieldState state{{}, {}, status.TrunCount(), board.CurrentTeam(), status.FieldPowerType(),
                      status.FieldPowerCount()};
     for (std::int32_t cell = 0; cell < board.mdThisMapData_UBound(); ++cell) {
-        const board::UnitRef& unit = board.CellUnit()[static_cast<std::size_t>(cell)];
+        const board::UnitRef& unit = board.Field().Unit(cell);
         state.cells.emplace_back(board.mdThisMapData(cell)->mymdID(),
                                  unit ? unit->myuuUnitConstantData()->myudID() : 99,
                                  unit ? unit->myuuTeamNumber() : -1, unit ? unit->myuuID() : -1,
@@ -48,12 +48,12 @@ void SummonNextToMaster(BoardUnderTest& board, GlobalStatus& status, std::int32_
         if (!unit || unit->myuuNowPosition() >= 0) continue;
         for (std::int32_t d = 0; d < 6; ++d) {
             std::int32_t cell = board.NeighbourCell(d, master->myuuNowPosition());
-            if (cell < 0 || board.CellUnit()[static_cast<std::size_t>(cell)] ||
+            if (cell < 0 || board.Field().Unit(cell) ||
                 !board.CanEnterCell(cell, unit->myuuUnitConstantData())) {
                 continue;
             }
             unit->Reset(cell);
-            board.CellUnit()[static_cast<std::size_t>(cell)] = unit;
+            board.Field().SetUnit(cell, unit);
             status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
             return;
         }
@@ -102,7 +102,7 @@ TEST_F(RestartTest, EveryShippedMapSavesAndRestartsToTheSameGameByteForByte) {
         hurt->myuuCondition(model::ucPoisoned);
         for (std::int32_t cell = 0; cell < Board().mdThisMapData_UBound(); ++cell) {
             if (Board().mdThisMapData(cell)->mymdID() == 1) {
-                Board().Terrain()[static_cast<std::size_t>(cell)] = Board().MapFieldData(2);
+                Board().Field().SetTerrain(cell, Board().MapFieldData(2));
                 rig.status.ObtainGate(0, -1);
                 break;
             }
@@ -199,7 +199,7 @@ TEST_F(SmallRestartTest, ArmyWithoutUnitLinesIsOutAndItsTurnsAreSkipped) {
     EXPECT_EQ(rig.status.TrunCount(), 0);
     EXPECT_FALSE(rig.status.EnableTeam(1));
     EXPECT_EQ(Board().uiAllUnit(1, 0), nullptr);
-    EXPECT_EQ(Board().CellUnit()[23], nullptr);
+    EXPECT_EQ(Board().Field().Unit(23), nullptr);
     Board().SetMode(14);
     EXPECT_EQ(rig.status.TrunCount(), 2);
     EXPECT_EQ(Board().CurrentTeam(), 0);
@@ -207,7 +207,7 @@ TEST_F(SmallRestartTest, ArmyWithoutUnitLinesIsOutAndItsTurnsAreSkipped) {
 
 TEST_F(SmallRestartTest, GateCountsAndSizesComeFromTheRestoredField) {
     rig.StartLocalGame("Small", {kKnight});
-    Board().Terrain()[3] = Board().MapFieldData(3);  // Red holds the neutral gate
+    Board().Field().SetTerrain(3, Board().MapFieldData(3));  // Red holds the neutral gate
     Board().RefreshSaveText();
     auto save = Parse(rig.saveData.SaveData());
     Board().ResetBoard(true);
@@ -249,14 +249,14 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
         c.change();
         const std::string before = rig.saveData.SaveData();
         const std::size_t modes = rig.ports.mainWindow.modes.size();
-        const auto cells = Board().CellUnit();
+        const auto cells = Board().Units();
         const board::MapDataRef map = Board().NowMap();
         rig.ports.host.ExpectBox("保存されているデータが不正です。\r\nゲームを開始できません。");
         Board().StartGame(save.get());
         EXPECT_EQ(rig.ports.host.boxes.back().title, "エラー発生");
         EXPECT_EQ(rig.saveData.SaveData(), before);
         EXPECT_EQ(rig.ports.mainWindow.modes.size(), modes);
-        EXPECT_EQ(Board().CellUnit(), cells);
+        EXPECT_EQ(Board().Units(), cells);
         EXPECT_EQ(Board().NowMap(), map);
         EXPECT_EQ(Board().GameMode(), 8);
         EXPECT_EQ(rig.status.TrunCount(), 0);

@@ -45,7 +45,7 @@ protected:
     Snapshot Take() {
         Snapshot s{Board().GameMode(), rig.status.TrunCount(), rig.status.ThisGameMode(),
                    rig.ports.windows.created[FakeBoardWindows::kAllArmies], rig.ports.mainWindow.modes.size(),
-                   Board().NowMap(), Board().CellUnit(), {}, {}, {}, rig.saveData.SaveData()};
+                   Board().NowMap(), Board().Units(), {}, {}, {}, rig.saveData.SaveData()};
         for (int army = 0; army < 4; ++army) {
             s.enabled[army] = rig.status.EnableTeam(army);
             s.gates[army] = rig.status.GateCount(army);
@@ -66,21 +66,21 @@ TEST_F(StartTest, NewLocalGameBeginsAtTurnZeroWithBlueMasterSelected) {
     EXPECT_EQ(rig.status.TrunCount(), 0);
     EXPECT_EQ(Board().CurrentTeam(), 0);
     EXPECT_EQ(Board().SelectedCell(), 0);
-    EXPECT_EQ(Board().CellColour()[0], GlobalStatus::gcArraySelected(0));
+    EXPECT_EQ(Board().Field().Tile(0), GlobalStatus::gcArraySelected(0));
 
     // Masters carry the map's MP and may attack; start units may not attack yet.
     EXPECT_EQ(Slot(0, 0)->myuuHitPoint(), 500);
     EXPECT_EQ(Slot(1, 0)->myuuHitPoint(), 400);
     EXPECT_TRUE(Slot(1, 0)->myuuAttackAbleFlag());
-    EXPECT_EQ(Board().CellUnit()[1], Slot(0, 1));
+    EXPECT_EQ(Board().Field().Unit(1), Slot(0, 1));
     EXPECT_FALSE(Slot(0, 1)->myuuAttackAbleFlag());
-    EXPECT_EQ(Board().CellColour()[1], GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(Board().Field().Tile(1), GlobalStatus::gcArrayNormal(0));
 
     // A short deck leaves slots empty, a long one fills only MaxSummonUnit slots; the start record
     // of Blue's empty slot 3 is passed over.
     EXPECT_EQ(Slot(0, 2)->myuuUnitConstantData()->myudID(), kLancer);
     EXPECT_EQ(Slot(0, 3), nullptr);
-    EXPECT_EQ(Board().CellUnit()[2], nullptr);
+    EXPECT_EQ(Board().Field().Unit(2), nullptr);
     EXPECT_EQ(Board().uiAllUnit_UBound(2), 3);
     EXPECT_TRUE(Slot(1, 3));
 
@@ -157,8 +157,8 @@ TEST_F(StartTest, ArmyWithoutStartingMpTakesNoPartAndTheFirstArmyInPlayBegins) {
     rig.StartLocalGame("Start", {kArcher});
 
     EXPECT_FALSE(rig.status.EnableTeam(0));
-    EXPECT_EQ(Board().CellUnit()[0], nullptr);
-    EXPECT_EQ(Board().CellUnit()[1], nullptr);
+    EXPECT_EQ(Board().Field().Unit(0), nullptr);
+    EXPECT_EQ(Board().Field().Unit(1), nullptr);
     EXPECT_EQ(rig.status.UnitCount(0), 0);
     EXPECT_EQ(rig.status.TrunCount(), 1);
     EXPECT_EQ(Board().CurrentTeam(), 1);
@@ -238,11 +238,11 @@ TEST_F(StartTest, NetworkGameOnAnotherArmysTurnWaitsInViewMode) {
     // The local player's turn end only asks the server.
     Board().ResetBoard(true);
     rig.ports.mainWindow.modes.clear();
-    rig.ports.mainWindow.networkClient = true;
+    rig.ConnectNetwork();
     rig.StartNetworkGame("Start", {{kArcher}, {kKnight}}, 0);
     EXPECT_EQ(Board().GameMode(), 8);
     Board().SetMode(14);
-    EXPECT_EQ(rig.ports.mainWindow.sent, (std::vector<std::string>{"Turn"}));
+    EXPECT_EQ(rig.ports.network.sent, (std::vector<std::string>{"Turn"}));
     EXPECT_EQ(rig.status.TrunCount(), 0);
 }
 

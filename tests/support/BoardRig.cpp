@@ -87,7 +87,13 @@ void BoardRig::WriteDeck(const std::string& fileName, const std::vector<std::int
 
 BoardUnderTest& BoardRig::MakeBoard() {
     board = std::make_unique<BoardUnderTest>(status, saveData, ports.windows, ports.mainWindow, ports.host);
+    if (networkConnected_) board->SetNetworkPort(&ports.network);
     return *board;
+}
+
+void BoardRig::ConnectNetwork(bool connected) {
+    networkConnected_ = connected;
+    if (board) board->SetNetworkPort(connected ? &ports.network : nullptr);
 }
 
 board::MapDataRef BoardRig::FindMap(const std::string& mapName) const {
@@ -112,16 +118,21 @@ void BoardRig::StartNetworkGame(const std::string& mapName,
                                 const std::vector<std::vector<std::int32_t>>& decks,
                                 std::int32_t myTeam) {
     if (!board) MakeBoard();
-    board::MapDataRef map = FindMap(mapName);
-    ASSERT_TRUE(map);
-    status.ResetPlayers();
-    for (std::size_t army = 0; army < decks.size(); ++army) {
-        board->SetDeckData(decks[army], static_cast<std::int32_t>(army));
+    board::SpriteMap::NetworkGameStart start;
+    start.Map = FindMap(mapName);
+    ASSERT_TRUE(start.Map);
+    for (std::size_t army = 0; army < decks.size() && army < start.Decks.size(); ++army) {
+        start.Decks[army] = decks[army];
     }
-    board->SetMapData(map);
-    status.Create(map->TeamCount(), 1);
-    status.MyTeam(myTeam);
-    board->StartGame();
+    start.LocalArmy = myTeam;
+    // The names the game status gives every army by default.
+    for (std::size_t army = 0; army < start.PlayerNames.size(); ++army) {
+        model::GlobalStatus defaults;
+        start.PlayerNames[army] = defaults.sTeamName(static_cast<std::int32_t>(army));
+    }
+    // A network game already on the status (an earlier case of the same test) is closed first.
+    status.Create(start.Map->TeamCount(), model::gkLocal);
+    ASSERT_TRUE(board->StartNetworkGame(start));
 }
 
 std::unique_ptr<board::ControlSaveData> BoardRig::NewSaveData() const {

@@ -54,6 +54,10 @@ public:
     void StartNetworkGame(const std::string& mapName,
                           const std::vector<std::vector<std::int32_t>>& decks, std::int32_t myTeam);
 
+    // Gives the board (now, and every board made later) the recording network port, or takes it
+    // away.
+    void ConnectNetwork(bool connected = true);
+
     // A fresh save data object reading like the program-wide one.
     std::unique_ptr<board::ControlSaveData> NewSaveData() const;
 
@@ -65,6 +69,7 @@ public:
 
 private:
     std::filesystem::path previousProgramFolder_;
+    bool networkConnected_ = false;
 };
 
 // Text of a map file for the spec (UTF-8; WriteMap stores it in the ANSI code page).
