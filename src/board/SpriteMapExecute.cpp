@@ -161,6 +161,8 @@ bool SpriteMap::ApplyOccupation(const GameCommand& command) {
     Field_.SetTerrain(cell, MapFieldData(model::ArmyGateTerrain(CurrentTeam_)));
     RedrawCells({cell});
     SetMode(cmIdle);
+    // Leaving the move mode repaints the move range, the selected unit's cell included.
+    if (Field_.InMap(SelectedCell_)) SelectCell(SelectedCell_);
     RefreshStatus();
     return result;
 }
@@ -194,6 +196,9 @@ bool SpriteMap::ApplyAttack(const GameCommand& command, bool fromNetwork) {
     const bool previewed = !fromNetwork && PreviewedAttack_ && PreviewedAttack_->attacker == attackerCell &&
                            PreviewedAttack_->target == targetCell && PreviewedAttack_->slot == CombatCount_;
     PreviewedAttack_.reset();
+    // The combat area is marked as the preview marks it, so that removing the marks afterwards
+    // repaints exactly the cells of this combat (the participants lose their attack tile).
+    if (!previewed) ShowCombatArea(attackerCell, targetCell, true);
     if (!previewed && PrepareCombat(attackerCell, targetCell) == 0 && fromNetwork) {
         // Nothing to hit: the combat is fought all the same, so that every machine keeps the
         // same field.

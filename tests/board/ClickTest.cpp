@@ -216,6 +216,8 @@ TEST_F(ClickTest, MoveClickOnTheUnitsOwnCellAsksToOccupyAFreeGateThere) {
         EXPECT_EQ(At(1), knight);
         EXPECT_EQ(knight->myuuRestMovePoint(), c.terrainAfter == c.terrain ? 2 : 1);
         EXPECT_EQ(Board().GameMode(), c.terrainAfter == c.terrain ? 10 : 8);
+        // The unit stays selected on the gate it took.
+        if (c.terrainAfter != c.terrain) EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
     }
 }
 
@@ -275,6 +277,33 @@ TEST_F(ClickTest, AttackClickPreviewsTheCombatAndFightsOnlyWhenConfirmed) {
             EXPECT_EQ(Board().GameMode(), 8);
         }
     }
+}
+
+TEST_F(ClickTest, AttackThatDecidesTheGameLeavesNoHighlightAndTheStatusOnItsCell) {
+    StartLocal();
+    // Blue's Archer two steps left of Red's Master, which has 1 MP left.
+    board::UnitRef archer = Place(0, 2, 17);
+    archer->myuuAttackAbleFlag(true);
+    Board().RedrawCells({17});
+    Slot(1, 0)->myuuHitPoint(1);
+    Board().SelectCell(17);
+    Board().ShowStatusForm();
+    Board().SetMode(11);
+    Host().ExpectBox(kAttackBox.title, MsgAnswer::OK);
+    Host().ExpectBox("勝利", MsgAnswer::OK);
+
+    Click(19);
+
+    ASSERT_EQ(Board().GameMode(), board::cmGameOver);
+    EXPECT_EQ(At(19), nullptr);
+    for (std::int32_t cell = 0; cell < 20; ++cell) {
+        const board::UnitRef& unit = At(cell);
+        const std::int32_t own = !unit ? 0
+                                 : unit->myuuAttackAbleFlag() ? model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())
+                                                              : model::GlobalStatus::gcArrayComplete(unit->myuuTeamNumber());
+        EXPECT_EQ(Tile(cell), own) << "cell " << cell;
+    }
+    EXPECT_EQ(rig.ports.windows.fieldStatus->TextOf(board::FieldStatusPort::Text::txtIndexCoordinatePoints), "17");
 }
 
 TEST_F(ClickTest, SummonClickAsksOnAMarkedCellAndRefusesAnyOther) {

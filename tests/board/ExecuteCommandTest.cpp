@@ -381,6 +381,30 @@ TEST_F(ExecuteCommandTest, AttackFromTheNetworkTakesTheNextSlotAndReportsATarget
     EXPECT_EQ(blueKnight->myuuRestMovePoint(), 2);
 }
 
+TEST_F(ExecuteCommandTest, LocalAttackWithoutItsPreviewFightsOnACombatOfItsOwn) {
+    StartLocal();
+    Place(0, 1, 1);
+    Place(0, 2, 5);
+    PlayUntilTurn(2);
+    const std::int32_t start = Board().CombatCount();
+
+    // No preview at all, twice: each attack takes a slot of its own, never the one before.
+    Board().ExecuteAttack(1, 3, false);
+    const auto first = Board().CombatArray()[static_cast<std::size_t>(start + 1)];
+    Board().ExecuteAttack(5, 7, false);
+    EXPECT_EQ(Board().CombatCount(), start + 2);
+    EXPECT_EQ(Board().CombatArray()[static_cast<std::size_t>(start + 1)], first);
+    EXPECT_NE(Board().CombatArray()[static_cast<std::size_t>(start + 2)], first);
+
+    // A preview between other cells is not this attack's.
+    Board().PreviewAttack(1, 3);
+    const auto preview = Board().CombatArray()[static_cast<std::size_t>(start + 3)];
+    Board().ExecuteAttack(5, 7, false);
+    EXPECT_EQ(Board().CombatCount(), start + 4);
+    EXPECT_EQ(Board().dicCombat().at("2ターン目青軍 3戦目"), start + 4);
+    EXPECT_TRUE(preview->LogText().empty()) << "the preview's combat was never fought";
+}
+
 TEST_F(ExecuteCommandTest, AttackFromTheNetworkLeavesNoStrayHighlightOnAnotherMachine) {
     StartNetwork(1);
     Place(0, 1, 1);

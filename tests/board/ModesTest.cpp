@@ -168,3 +168,34 @@ TEST_F(ModesTest, SelectionMovesItsTileAndRedrawsOnlyTheTwoCells) {
 
 }  // namespace
 }  // namespace vasq::test
+
+namespace vasq::test {
+namespace {
+
+TEST_F(ModesTest, CommandRelayedDuringAModeLeavesNoHighlightOfThatMode) {
+    const struct {
+        const char* what;
+        std::int32_t mode;
+        board::GameCommand command;
+    } cases[] = {
+        {"attack in move mode", 10, board::GameCommand::Attack(kAllyCell, 2)},
+        {"move in move mode", 10, board::GameCommand::Move(kAllyCell, 12)},
+        {"move in attack mode", 11, board::GameCommand::Move(kAllyCell, 12)},
+        {"attack in attack mode", 11, board::GameCommand::Attack(kAllyCell, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.board.reset();
+        StartNetwork(0);
+        Board().SelectCell(kMoverCell);
+        Board().SetMode(c.mode);
+        ASSERT_EQ(Board().GameMode(), c.mode);
+        rig.ports.host.boxes.clear();
+        Board().Execute(c.command, true);
+        EXPECT_EQ(Board().GameMode(), 8);
+        ExpectNoHighlight();
+    }
+}
+
+}  // namespace
+}  // namespace vasq::test

@@ -265,3 +265,46 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
 
 }  // namespace
 }  // namespace vasq::test
+
+namespace vasq::test {
+namespace {
+
+TEST_F(SmallRestartTest, DeadOrReserveUnitStandsNowhereAfterARestartAndCanBeSummonedAgain) {
+    for (const std::int16_t condition : {model::ucDead, model::ucNotSummoned}) {
+        SCOPED_TRACE(condition);
+        rig.StartLocalGame("Small", {kKnight});
+        // The Knight's line names its old cell 1, as a text written by hand or by an older game may.
+        Board().uiAllUnit(0, 1)->SetConditionDirect(condition);
+        Board().RefreshSaveText();
+        auto save = Parse(rig.saveData.SaveData());
+        ASSERT_NE(rig.saveData.SaveData().find("1,1,"), std::string::npos);
+
+        Board().StartGame(save.get());
+        const board::UnitRef knight = Board().uiAllUnit(0, 1);
+        EXPECT_EQ(knight->myuuNowPosition(), -1);
+        EXPECT_EQ(Board().Field().Unit(1), nullptr);
+        EXPECT_TRUE(Board().ExecuteSummon(1, 1, false));
+        EXPECT_EQ(Board().Field().Unit(1), knight);
+    }
+}
+
+TEST_F(SmallRestartTest, RestoredDeadMasterLetsItsArmyNeitherSummonNorRepair) {
+    rig.StartLocalGame("Small", {kKnight});
+    Board().uiAllUnit(1, 0)->SetConditionDirect(model::ucDead);
+    Board().uiAllUnit(1, 0)->myuuHitPoint(0);
+    Board().RefreshSaveText();
+    auto save = Parse(rig.saveData.SaveData());
+    Board().StartGame(save.get());
+    ASSERT_EQ(Board().uiAllUnit(1, 0)->myuuNowPosition(), -1);
+
+    // As the server would relay them in Red's turn.
+    Board().CurrentTeam() = 1;
+    EXPECT_FALSE(Board().ExecuteSummon(1, 22, true));
+    EXPECT_EQ(Board().Field().Unit(22), nullptr);
+    Board().Field().SetUnit(22, Board().uiAllUnit(1, 1));
+    Board().uiAllUnit(1, 1)->Reset(22);
+    EXPECT_FALSE(Board().ExecuteHeal(22, true));
+}
+
+}  // namespace
+}  // namespace vasq::test

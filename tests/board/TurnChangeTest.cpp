@@ -242,6 +242,22 @@ TEST_F(TurnChangeTest, FallenMastersSummonedUnitsGoBackWhileItsAllianceLivesOn) 
     EXPECT_EQ(Board().GameMode(), 8);
 }
 
+TEST_F(TurnChangeTest, UnitsSentBackEmptyOnlyTheCellsTheyStandOn) {
+    rig.StartLocalGame("Four", {kKnight});
+    board::UnitRef blueKnight = Place(0, 1, 1);
+    // Red's dead Archer still names the cell that Blue's Knight holds now.
+    board::UnitRef archer = Slot(1, 2);
+    archer->Reset(1);
+    archer->Damage(10000);
+
+    rig.ports.host.ExpectBox("赤軍敗北");
+    Board().DefeatArmy(1);
+
+    EXPECT_EQ(At(1), blueKnight);
+    EXPECT_EQ(Tile(1), model::GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(archer->myuuNowPosition(), -1);
+}
+
 TEST_F(TurnChangeTest, LastArmyOfAnAllianceEndsTheGameWithTheBoxOfThePlayersSide) {
     struct Case {
         bool network;

@@ -77,6 +77,20 @@ TEST_F(UnitInformationTest, DamageKillsAtZeroAndHealsWithoutCap) {
     }
 }
 
+TEST_F(UnitInformationTest, UnitAtZeroHitPointsDiesOnlyToRealDamage) {
+    // A Master that paid its last MP: alive at 0, untouched by a hit of 0 and by the poison of a
+    // type without hit points, killed by the first point taken.
+    UnitInformation master = OnField(*master_, 0);
+    master.myuuHitPoint(0);
+    EXPECT_EQ(master.Damage(0), 0);
+    EXPECT_EQ(master.myuuCondition(), ucNormal);
+    master.myuuCondition(ucPoisoned);
+    master.NewTurn();
+    EXPECT_EQ(master.myuuCondition(), ucPoisoned);
+    EXPECT_EQ(master.Damage(1), 0);
+    EXPECT_EQ(master.myuuCondition(), ucDead);
+}
+
 TEST_F(UnitInformationTest, DamageToReserveUnitLeavesItNotSummoned) {
     UnitInformation unit;
     unit.CreateUnitInfo(1, 0, knight_.get());
