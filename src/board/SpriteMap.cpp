@@ -24,7 +24,6 @@ namespace {
 
 namespace text {
 constexpr char ErrorTitle[] = "エラー発生";
-constexpr char BadSave[] = "保存されているデータが不正です。\r\nゲームを開始できません。";
 constexpr char ConfirmTitle[] = "確認";
 constexpr char NetworkSaveOpenedLocally[] =
     "このデータはネットワーク対戦時のセーブデータです。\r\n"
@@ -333,7 +332,7 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
         }
         if (!view || !SaveData->ValidateForMap(*view) || SaveData->TurnCount() < 0 ||
             SaveData->FieldPower() < 0 || !anyMaster) {
-            errorBox(text::BadSave, text::ErrorTitle);
+            errorBox(kBadSaveText, kBadSaveTitle);
             return 0;
         }
         RestartFromSave(*SaveData, map);

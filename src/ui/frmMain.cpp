@@ -265,9 +265,10 @@ void frmMain::mnuFileOpen_Click() {
         gSpriteMap_->StartGame(&loaded);
         return;
     }
+    // A save text whose map is not here, or that does not fit it, cannot start a game.
     board::MsgBoxRequest box;
-    box.prompt = std::string(Texts::kLoadFailed);
-    box.title = std::string(Texts::kErrorTitle);
+    box.prompt = loaded.RefusedByMap() ? std::string(board::kBadSaveText) : std::string(Texts::kLoadFailed);
+    box.title = loaded.RefusedByMap() ? std::string(board::kBadSaveTitle) : std::string(Texts::kErrorTitle);
     box.icon = board::MsgIcon::Critical;
     host_.MsgBox(box);
 }
