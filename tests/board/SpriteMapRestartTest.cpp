@@ -123,12 +123,12 @@ TEST_F(RestartTest, EveryShippedMapSavesAndRestartsToTheSameGameByteForByte) {
 }
 
 // Two armies on a small open map, Blue's Master at cell 0, Red's at cell 23.
-MapSpec SmallMap() {
-    MapSpec spec;
-    spec.name = "Small";
-    spec.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
-    spec.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
-    return spec;
+MapLayout SmallMap() {
+    MapLayout layout;
+    layout.name = "Small";
+    layout.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
+    layout.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
+    return layout;
 }
 
 class SmallRestartTest : public ::testing::Test {
@@ -228,13 +228,13 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
     } cases[] = {
         {"map removed", [&] { std::filesystem::remove(rig.folder.Path() / "MAP" / "Small.ini"); }},
         {"map now smaller", [&] {
-             MapSpec smaller = SmallMap();
+             MapLayout smaller = SmallMap();
              smaller.rows.pop_back();
              smaller.starts = {{0, 0, 0, 0}, {1, 0, 6, 2}};
              rig.WriteMap("Small.ini", smaller);
          }},
         {"gate gone", [&] {
-             MapSpec plain = SmallMap();
+             MapLayout plain = SmallMap();
              plain.rows[0] = ",,,,,";
              rig.WriteMap("Small.ini", plain);
          }},
