@@ -215,6 +215,20 @@ TEST_F(MapDataTest, DetailTheBoardCannotUseMakesTheMapUnusable) {
     }
 }
 
+TEST_F(MapDataTest, StartRecordNumberTakesAtMostOneSign) {
+    // Zero, so that a second sign that slipped through would still give a cell on the map.
+    for (auto [x, usable] : {std::pair{"+0", true}, std::pair{"-0", true}, std::pair{"+-0", false},
+                             std::pair{"-+0", false}, std::pair{"--0", false}, std::pair{"++0", false},
+                             std::pair{"+", false}}) {
+        MapText text;
+        text.positions[0] = std::string("0,0,") + x + ",0";
+        MapData map;
+        Load(map, text);
+        EXPECT_EQ(map.IsUsable(), usable) << x << ": " << map.UnusableReason();
+        if (usable) EXPECT_EQ(map.StartPositionX(0), 0) << x;
+    }
+}
+
 TEST_F(MapDataTest, FileRemovedAfterInitIsUnusable) {
     MapData map;
     Load(map, MapText{});
