@@ -225,7 +225,9 @@ TEST_F(MapDataTest, StartRecordNumberTakesAtMostOneSign) {
         MapData map;
         Load(map, text);
         EXPECT_EQ(map.IsUsable(), usable) << x << ": " << map.UnusableReason();
-        if (usable) EXPECT_EQ(map.StartPositionX(0), 0) << x;
+        if (usable) {
+            EXPECT_EQ(map.StartPositionX(0), 0) << x;
+        }
     }
 }
 
