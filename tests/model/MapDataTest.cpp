@@ -74,6 +74,23 @@ TEST_F(MapDataTest, HeaderComesFromInitAndVersionStaysText) {
     EXPECT_EQ(map.UnusableReason(), "");
 }
 
+TEST_F(MapDataTest, FileSavedAsUtf8WithItsMarkIsReadWhole) {
+    std::string text = "\xEF\xBB\xBF";
+    for (char c : MapText{}.Text()) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    folder_.Write("MAP/map.ini", text);
+    MapData map;
+    map.Init("MAP\\map.ini");
+    EXPECT_EQ(map.MapName(), "小さな丘");
+    EXPECT_EQ(map.InfomationText(), "丘をはさんだ小競り合い。");
+    EXPECT_EQ(map.MaxSummonUnit(), 3);
+    EXPECT_TRUE(map.IsUsable()) << map.UnusableReason();
+    EXPECT_EQ(map.MapImage(2, 0), "N");
+    EXPECT_EQ(map.TeamMP(0), 3000);
+}
+
 TEST_F(MapDataTest, EachObjectTakesTheNextInstanceNumber) {
     MapData first;
     MapData second;
