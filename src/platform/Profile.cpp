@@ -248,6 +248,13 @@ int GetProfileInt(const std::filesystem::path& file, std::string_view section, s
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
+    const ProfileValue one{key, value};
+    return WriteProfileStrings(file, section, std::span(&one, 1));
+}
+
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         std::span<const ProfileValue> values) {
+    if (values.empty()) return true;
     std::string bytes;
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
@@ -257,8 +264,12 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
         if (!old) return false;  // never replace a file that could not be read
         bytes = std::move(*old);
     }
-    auto updated = SetProfileValue(bytes, section, key, value);
-    return updated && WriteFileAtomically(file, *updated);
+    for (const ProfileValue& entry : values) {
+        auto updated = SetProfileValue(bytes, section, entry.key, entry.value);
+        if (!updated) return false;
+        bytes = std::move(*updated);
+    }
+    return WriteFileAtomically(file, bytes);
 }
 
 }  // namespace vasq::platform

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,18 @@ int GetProfileInt(const std::filesystem::path& file, std::string_view section,
 // SetProfileValue); the old file is then untouched.
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
+
+// One key and its value for WriteProfileStrings.
+struct ProfileValue {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Writes several keys of one section, in order, as WriteProfileString would one after another,
+// but in one rewrite of the file. When any of them is refused nothing is written, so the file
+// never holds half of the update. Writing no key leaves the file alone.
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         std::span<const ProfileValue> values);
 
 // The same rules on file contents already in memory, for a reader that takes many keys from one
 // file. The value of key in section (file bytes in, UTF-8 out), nullopt when missing.
