@@ -183,19 +183,21 @@ SpriteMap::~SpriteMap() {
     ilBack_.reset();
 
     using model::PrivateProfile::TwipsText;
+    std::vector<model::Settings::IntValue> geometry;  // one rewrite of the settings file
     if (frmControlMap_ && !frmControlMap_->Minimized()) {
-        model::Settings::Write(model::Settings::MapLeft, TwipsText(frmControlMap_->Left()));
-        model::Settings::Write(model::Settings::MapWidth, TwipsText(frmControlMap_->Width()));
-        model::Settings::Write(model::Settings::MapHeight, TwipsText(frmControlMap_->Height()));
+        geometry.push_back({model::Settings::MapLeft, TwipsText(frmControlMap_->Left())});
+        geometry.push_back({model::Settings::MapWidth, TwipsText(frmControlMap_->Width())});
+        geometry.push_back({model::Settings::MapHeight, TwipsText(frmControlMap_->Height())});
     }
     if (frmAllStatus_) {
         if (!frmAllStatus_->Minimized()) {
-            model::Settings::Write(model::Settings::StatusWidth, TwipsText(frmAllStatus_->Width()));
-            model::Settings::Write(model::Settings::StatusHeight,
-                                   TwipsText(frmAllStatus_->Height()));
+            geometry.push_back({model::Settings::StatusWidth, TwipsText(frmAllStatus_->Width())});
+            geometry.push_back({model::Settings::StatusHeight,
+                                TwipsText(frmAllStatus_->Height())});
         }
-        frmAllStatus_.reset();
     }
+    model::Settings::Write(geometry);
+    frmAllStatus_.reset();
     frmSelectSummonUnit_.reset();
     frmShowCombat_.reset();
     DetailWindow_.reset();

@@ -60,11 +60,11 @@ protected:
     static constexpr Point kCentre{8, 5};
 
     FormationTest() {
-        MapSpec spec;
-        spec.name = "Formation";
-        spec.rows.assign(11, ",,,,,,,,,,");
-        spec.starts = {{0, 0, 0, 0}, {1, 0, 15, 10}};
-        rig.WriteMap("Formation.ini", spec);
+        MapLayout layout;
+        layout.name = "Formation";
+        layout.rows.assign(11, ",,,,,,,,,,");
+        layout.starts = {{0, 0, 0, 0}, {1, 0, 15, 10}};
+        rig.WriteMap("Formation.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnight});
         rig.StartLocalGame("Formation", {kKnight});
         Board().ClearField();

@@ -188,13 +188,13 @@ TEST_F(FullGameTest, TwoArmiesOnTheShippedMeadowUntilRedsMasterFalls) {
 // Three armies on a small field (5 x 4, cell = row x 5 + column): Blue's Master on 0 beside its
 // gate 5, Red's on 8 beside its gate 4, Yellow's on 16 beside its gate 15; MP 600, 800, 300,
 // recovery 50. Yellow's Master falls first while Blue, its ally, plays on; then Red's.
-MapSpec TrioMap() {
-    MapSpec spec;
-    spec.name = "Trio";
-    spec.rows = {",,,,R", "B,N,,,", ",,,,", "Y,,,,"};
-    spec.teamMP = {600, 800, 300};
-    spec.starts = {{0, 0, 0, 0}, {1, 0, 4, 1}, {2, 0, 3, 3}};
-    return spec;
+MapLayout TrioMap() {
+    MapLayout layout;
+    layout.name = "Trio";
+    layout.rows = {",,,,R", "B,N,,,", ",,,,", "Y,,,,"};
+    layout.teamMP = {600, 800, 300};
+    layout.starts = {{0, 0, 0, 0}, {1, 0, 4, 1}, {2, 0, 3, 3}};
+    return layout;
 }
 
 TEST_F(FullGameTest, ThreeArmiesWhereYellowFallsWhileItsAllianceLivesOn) {

@@ -23,16 +23,16 @@ inline constexpr std::int32_t kScorpion = 9;
 // Five columns, four rows, cell = row x 5 + column; a neutral gate at cell 6 and Red's gate at
 // cell 14. The Masters start on Blue 0, Red 19, Yellow 4, Green 15 (as many as the map has
 // armies); MaxSummonUnit 3, MP recovery 50.
-inline MapSpec FieldMap(const std::string& name, std::size_t armies) {
-    MapSpec spec;
-    spec.name = name;
-    spec.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
-    spec.teamMP = std::vector<std::int32_t>{500, 400, 300, 200};
-    spec.teamMP.resize(armies);
+inline MapLayout FieldMap(const std::string& name, std::size_t armies) {
+    MapLayout layout;
+    layout.name = name;
+    layout.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
+    layout.teamMP = std::vector<std::int32_t>{500, 400, 300, 200};
+    layout.teamMP.resize(armies);
     const std::vector<std::array<std::int32_t, 4>> masters = {
         {0, 0, 0, 0}, {1, 0, 6, 3}, {2, 0, 4, 0}, {3, 0, 2, 3}};
-    spec.starts.assign(masters.begin(), masters.begin() + static_cast<std::ptrdiff_t>(armies));
-    return spec;
+    layout.starts.assign(masters.begin(), masters.begin() + static_cast<std::ptrdiff_t>(armies));
+    return layout;
 }
 
 inline constexpr std::int32_t kMasterCell[4] = {0, 19, 4, 15};

@@ -30,13 +30,13 @@ protected:
     static constexpr std::int32_t kRedNeighbourOfMasterCell = 22;
 
     ModesFixture() {
-        MapSpec spec;
-        spec.name = "Modes";
-        spec.maxSummonUnit = 4;
-        spec.rows = {",,,,,", ",,r,,,", ",,,,,", ",,,,,", ",,,,,"};
-        spec.starts = {{0, 0, 7, 4}, {0, 1, 3, 2}, {0, 2, 2, 2},
+        MapLayout layout;
+        layout.name = "Modes";
+        layout.maxSummonUnit = 4;
+        layout.rows = {",,,,,", ",,r,,,", ",,,,,", ",,,,,", ",,,,,"};
+        layout.starts = {{0, 0, 7, 4}, {0, 1, 3, 2}, {0, 2, 2, 2},
                        {1, 0, 5, 0}, {1, 1, 5, 3}, {1, 2, 6, 3}};
-        rig.WriteMap("Modes.ini", spec);
+        rig.WriteMap("Modes.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnight, kKnight});
     }
 

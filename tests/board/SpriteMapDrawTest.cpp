@@ -13,12 +13,12 @@ constexpr std::int32_t kKnight = 1;
 
 // Three by two cells: a neutral gate at cell 1, Red's gate at cell 5 (row 1, column 2). Blue's
 // Master on cell 0, its Knight on cell 3, Red's Master on cell 4.
-MapSpec DrawMap() {
-    MapSpec spec;
-    spec.name = "Draw";
-    spec.rows = {",N,", ",,R"};
-    spec.starts = {{0, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 2, 1}};
-    return spec;
+MapLayout DrawMap() {
+    MapLayout layout;
+    layout.name = "Draw";
+    layout.rows = {",N,", ",,R"};
+    layout.starts = {{0, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 2, 1}};
+    return layout;
 }
 
 Raster Crop(const Raster& picture, const board::PixelRect& rect) {

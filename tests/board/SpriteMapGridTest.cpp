@@ -14,26 +14,26 @@ constexpr std::int32_t kKnight = 1;  // walks, moves 3
 
 // Four columns, five rows: row 0 holds plain, neutral gate, rock, plain; row 1 mist, plain,
 // wall, plain; the rest is plain.
-MapSpec GridMap() {
-    MapSpec spec;
-    spec.rows = {",N,r,", "m,,w,", ",,,", ",,,", ",,,"};
-    return spec;
+MapLayout GridMap() {
+    MapLayout layout;
+    layout.rows = {",N,r,", "m,,w,", ",,,", ",,,", ",,,"};
+    return layout;
 }
 
 // Six by five plain cells for the reach tests.
-MapSpec OpenMap() {
-    MapSpec spec;
-    spec.name = "Open";
-    spec.rows = {",,,,,", ",,,,,", ",,,,,", ",,,,,", ",,,,,"};
-    return spec;
+MapLayout OpenMap() {
+    MapLayout layout;
+    layout.name = "Open";
+    layout.rows = {",,,,,", ",,,,,", ",,,,,", ",,,,,", ",,,,,"};
+    return layout;
 }
 
 class GridTest : public ::testing::Test {
 protected:
-    BoardUnderTest& BuildField(const MapSpec& spec) {
-        rig.WriteMap(spec.name + ".ini", spec);
+    BoardUnderTest& BuildField(const MapLayout& layout) {
+        rig.WriteMap(layout.name + ".ini", layout);
         BoardUnderTest& board = rig.MakeBoard();
-        board::MapDataRef map = rig.FindMap(spec.name);
+        board::MapDataRef map = rig.FindMap(layout.name);
         board.SetMapData(map);
         rig.status.Create(map->TeamCount(), 0);
         board.BuildField();
@@ -192,9 +192,9 @@ TEST_F(GridTest, EnemyNextToACellCostsOneExtraPointOnce) {
 }
 
 TEST_F(GridTest, ReachPassesAlliesButNotWallsAndKeepsTheBestPath) {
-    MapSpec spec = OpenMap();
-    spec.rows[1] = ",,w,,,";  // cell 8 is a wall
-    BuildField(spec);
+    MapLayout layout = OpenMap();
+    layout.rows[1] = ",,w,,,";  // cell 8 is a wall
+    BuildField(layout);
     const model::UnitData* walker = rig.board->UnitData(kKnight).get();
     rig.board->CurrentTeam() = 0;
     Place(0, kKnight, 14);

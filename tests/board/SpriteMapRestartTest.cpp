@@ -123,12 +123,12 @@ TEST_F(RestartTest, EveryShippedMapSavesAndRestartsToTheSameGameByteForByte) {
 }
 
 // Two armies on a small open map, Blue's Master at cell 0, Red's at cell 23.
-MapSpec SmallMap() {
-    MapSpec spec;
-    spec.name = "Small";
-    spec.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
-    spec.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
-    return spec;
+MapLayout SmallMap() {
+    MapLayout layout;
+    layout.name = "Small";
+    layout.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
+    layout.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
+    return layout;
 }
 
 class SmallRestartTest : public ::testing::Test {
@@ -218,6 +218,39 @@ TEST_F(SmallRestartTest, GateCountsAndSizesComeFromTheRestoredField) {
     EXPECT_EQ(Board().mdThisMapData(3)->mymdID(), 3);
 }
 
+TEST_F(SmallRestartTest, FourArmiesThatEachHoldAGateGetEveryGateBack) {
+    // Four neutral gates in the corners; each army holds a different one, so no gate comes back
+    // from the map file alone.
+    MapLayout corners;
+    corners.name = "Corners";
+    corners.rows = {"N,,,,,N", ",,,,,", ",,,,,", "N,,,,,N"};
+    corners.teamMP = {500, 400, 300, 200};
+    corners.starts = {{0, 0, 1, 0}, {1, 0, 4, 0}, {2, 0, 3, 3}, {3, 0, 6, 3}};
+    rig.WriteMap("Corners.ini", corners);
+    rig.WriteDeck("~COM2.deck", {kKnight});
+    rig.WriteDeck("~COM3.deck", {kKnight});
+    rig.StartLocalGame("Corners", {kKnight});
+    const std::int32_t held[4] = {23, 18, 5, 0};  // by Blue, Red, Yellow, Green
+    for (std::int32_t army = 0; army < 4; ++army) {
+        Board().Terrain()[static_cast<std::size_t>(held[army])] = Board().MapFieldData(2 + army);
+        rig.status.ObtainGate(army, -1);
+    }
+    Board().RefreshSaveText();
+    const std::string text = rig.saveData.SaveData();
+    EXPECT_NE(text.find("\r\n23\r\n18\r\n5\r\n0\r\n\r\n0,"), std::string::npos) << text;
+
+    auto save = Parse(text);
+    Board().ResetBoard(true);
+    Board().StartGame(save.get());
+    for (std::int32_t army = 0; army < 4; ++army) {
+        SCOPED_TRACE(army);
+        EXPECT_EQ(Board().mdThisMapData(held[army])->mymdID(), 2 + army);
+        EXPECT_EQ(rig.status.GateCount(army), 1);
+    }
+    Board().RefreshSaveText();
+    EXPECT_EQ(rig.saveData.SaveData(), text);
+}
+
 TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
     rig.StartLocalGame("Small", {kKnight});
     Board().RefreshSaveText();
@@ -228,13 +261,13 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
     } cases[] = {
         {"map removed", [&] { std::filesystem::remove(rig.folder.Path() / "MAP" / "Small.ini"); }},
         {"map now smaller", [&] {
-             MapSpec smaller = SmallMap();
+             MapLayout smaller = SmallMap();
              smaller.rows.pop_back();
              smaller.starts = {{0, 0, 0, 0}, {1, 0, 6, 2}};
              rig.WriteMap("Small.ini", smaller);
          }},
         {"gate gone", [&] {
-             MapSpec plain = SmallMap();
+             MapLayout plain = SmallMap();
              plain.rows[0] = ",,,,,";
              rig.WriteMap("Small.ini", plain);
          }},

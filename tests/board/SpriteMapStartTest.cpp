@@ -15,13 +15,13 @@ constexpr std::int32_t kLancer = 2;
 // Five columns, four rows; army 1 owns the gate "R" at cell 14 (row 2, column 4). Start records:
 // Blue's Master on cell 0 and its slots 1 and 3 on cells 1 and 2; Red's Master on cell 19 and
 // its slot 1 on cell 18.
-MapSpec StartMap() {
-    MapSpec spec;
-    spec.name = "Start";
-    spec.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
-    spec.teamMP = {500, 400};
-    spec.starts = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 3, 2, 0}, {1, 0, 6, 3}, {1, 1, 5, 3}};
-    return spec;
+MapLayout StartMap() {
+    MapLayout layout;
+    layout.name = "Start";
+    layout.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
+    layout.teamMP = {500, 400};
+    layout.starts = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 3, 2, 0}, {1, 0, 6, 3}, {1, 1, 5, 3}};
+    return layout;
 }
 
 class StartTest : public ::testing::Test {
@@ -100,11 +100,11 @@ TEST_F(StartTest, NewLocalGameBeginsAtTurnZeroWithBlueMasterSelected) {
 }
 
 TEST_F(StartTest, LocalGameReadsOnlyTheComputerDecksOfTheMapsArmies) {
-    MapSpec three = StartMap();
+    MapLayout three = StartMap();
     three.name = "Three";
     three.teamMP = {500, 500, 500};
     rig.WriteMap("Three.ini", three);
-    MapSpec one = StartMap();
+    MapLayout one = StartMap();
     one.name = "One";
     one.teamMP = {500};
     one.starts = {{0, 0, 0, 0}};
@@ -150,9 +150,9 @@ TEST_F(StartTest, ComputerDeckThatCannotBeUsedStopsTheStartNamingTheFile) {
 }
 
 TEST_F(StartTest, ArmyWithoutStartingMpTakesNoPartAndTheFirstArmyInPlayBegins) {
-    MapSpec spec = StartMap();
-    spec.teamMP = {0, 400};
-    rig.WriteMap("Start.ini", spec);
+    MapLayout layout = StartMap();
+    layout.teamMP = {0, 400};
+    rig.WriteMap("Start.ini", layout);
     rig.WriteDeck("~COM1.deck", {kKnight});
     rig.StartLocalGame("Start", {kArcher});
 
@@ -171,11 +171,11 @@ TEST_F(StartTest, ArmyWithoutStartingMpTakesNoPartAndTheFirstArmyInPlayBegins) {
 }
 
 TEST_F(StartTest, UnusableMapOrNoArmyInPlayIsRefusedWithTheReason) {
-    MapSpec offMap = StartMap();
+    MapLayout offMap = StartMap();
     offMap.name = "OffMap";
     offMap.starts.push_back({1, 2, 40, 1});
     rig.WriteMap("OffMap.ini", offMap);
-    MapSpec nobody = StartMap();
+    MapLayout nobody = StartMap();
     nobody.name = "Nobody";
     nobody.teamMP = {0, -5};
     rig.WriteMap("Nobody.ini", nobody);

@@ -18,7 +18,7 @@
 namespace vasq::test {
 
 // A small map definition, written as a map file by BoardRig::WriteMap.
-struct MapSpec {
+struct MapLayout {
     std::string name = "TestMap";
     std::string version = "1.0";
     std::string author = "Tester";
@@ -41,7 +41,7 @@ public:
     BoardRig& operator=(const BoardRig&) = delete;
 
     // Files of the program folder; write them before MakeBoard or StartNewGame.
-    void WriteMap(const std::string& fileName, const MapSpec& spec) const;
+    void WriteMap(const std::string& fileName, const MapLayout& layout) const;
     void WriteDeck(const std::string& fileName, const std::vector<std::int32_t>& ids) const;
 
     // Builds the board (constructor: catalogue, strips, windows).
@@ -72,7 +72,7 @@ private:
     bool networkConnected_ = false;
 };
 
-// Text of a map file for the spec (UTF-8; WriteMap stores it in the ANSI code page).
-std::string MapFileText(const MapSpec& spec);
+// Text of a map file for the layout (UTF-8; WriteMap stores it in the ANSI code page).
+std::string MapFileText(const MapLayout& layout);
 
 }  // namespace vasq::test
