@@ -232,7 +232,7 @@ TEST_F(SmallRestartTest, FourArmiesThatEachHoldAGateGetEveryGateBack) {
     rig.StartLocalGame("Corners", {kKnight});
     const std::int32_t held[4] = {23, 18, 5, 0};  // by Blue, Red, Yellow, Green
     for (std::int32_t army = 0; army < 4; ++army) {
-        Board().Terrain()[static_cast<std::size_t>(held[army])] = Board().MapFieldData(2 + army);
+        Board().Field().SetTerrain(held[army], Board().MapFieldData(2 + army));
         rig.status.ObtainGate(army, -1);
     }
     Board().RefreshSaveText();
