@@ -153,12 +153,7 @@ void SpriteMap::ResetBoard(bool reload) {
     PreviewedAttack_.reset();
 
     if (reload) {
-        frmAllStatus_.reset();
-        frmSelectSummonUnit_.reset();
-        frmShowCombat_.reset();
-        DetailWindow_.reset();
-        StatusWindow_.reset();
-        frmControlMap_.reset();
+        ReleaseWindows();
         GameMode_ = cmNoGame;
         BattlesThisTurn_ = 0;
         LastHoverCell_.reset();
@@ -197,6 +192,12 @@ SpriteMap::~SpriteMap() {
         }
     }
     model::Settings::Write(geometry);
+    ReleaseWindows();
+}
+
+// The windows unload in this order: all armies, summon choice, combat result, unit detail, field
+// status, map.
+void SpriteMap::ReleaseWindows() {
     frmAllStatus_.reset();
     frmSelectSummonUnit_.reset();
     frmShowCombat_.reset();

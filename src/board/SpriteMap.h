@@ -262,6 +262,7 @@ protected:
 
     // Rebuilds the save text of the running game.
     void RefreshSaveText();
+    void ReleaseWindows();
 
     // The command executor's steps: the checks every machine makes before a command is sent
     // or applied, and the applying path of each verb.
