@@ -25,4 +25,19 @@ using CombatFormation = std::array<UnitRef, 13>;
 
 using MapDataRef = std::shared_ptr<model::MapData>;
 
+// Command modes (`CommandMode`). 1, 14 and 15 are requests only and are never stored.
+enum CommandModeValue : std::int32_t {
+    cmNoGame = 0,
+    cmStartGame = 1,
+    cmIdle = 8,
+    cmOtherTurn = 9,
+    cmMove = 10,
+    cmAttack = 11,
+    cmSummon = 12,
+    cmRepair = 13,
+    cmTurnEnd = 14,
+    cmTurnEndFromNetwork = 15,
+    cmGameOver = 16,
+};
+
 }  // namespace vasq::board

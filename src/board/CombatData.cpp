@@ -26,8 +26,6 @@ constexpr std::int16_t kThreeAttacks = 2;
 constexpr std::int16_t kSixAttacks = 4;
 constexpr std::int16_t kAimHighHitPoints = 8;
 constexpr std::int16_t kIgnoreDefence = 16;
-// DefensiveSkillFlags.
-constexpr std::int16_t kFlying = 8;
 
 // WeaponType.
 constexpr std::int16_t kMelee = 1;
@@ -291,7 +289,7 @@ std::int32_t CombatData::AttackWith(std::int32_t slot, std::int32_t target, std:
 
     for (std::int32_t i = 0; i < victimCount; ++i) {
         const std::int32_t victim = victims[i];
-        const bool flying = (TypeAt(victim).myudDefensiveSkill() & kFlying) != 0;
+        const bool flying = TypeAt(victim).IsFlying();
         std::int32_t r = 0;
         if (type == kWave) r = WaveSpread(target, victim);
         if (type == kAntiGroundArea) r = flying ? -1 : 0;

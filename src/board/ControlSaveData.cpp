@@ -212,10 +212,14 @@ UnitRef ControlSaveData::UnitData(std::int32_t TeamIndex, std::int32_t UnitIndex
 
 bool ControlSaveData::ParseSaveData(const std::string& text) {
     const SaveCatalogue& catalogue = context_.Catalogue;
+    refusedByMap_ = false;
     auto fields = ReadSaveText(text, static_cast<std::int32_t>(catalogue.UnitTypes.size()));
     if (!fields || !context_.FindMap) return false;
     auto map = context_.FindMap(fields->MapName, fields->MapVersion, fields->Author);
-    if (!map || !FitsMap(*fields, *map)) return false;
+    if (!map || !FitsMap(*fields, *map)) {
+        refusedByMap_ = true;
+        return false;
+    }
 
     // Slot k of an army holds the unit whose line names slot k.
     decltype(grid_) grid;

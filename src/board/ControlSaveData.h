@@ -84,6 +84,11 @@ struct SaveDataContext {
                                     // files are written or read, and a failure only returns false
 };
 
+// The box of a save text that is well formed but cannot be played here: its map is not in the map
+// folder, or the text does not fit that map.
+inline constexpr char kBadSaveText[] = "保存されているデータが不正です。\r\nゲームを開始できません。";
+inline constexpr char kBadSaveTitle[] = "エラー発生";
+
 class ControlSaveData {
 public:
     // The program-wide instance is made before the board, which then hands it the context.
@@ -131,6 +136,9 @@ public:
     // Checks the whole text; on success every parsed field, the unit grid and SaveData are
     // replaced, on failure nothing changes.
     bool ParseSaveData(const std::string& text);
+    // Whether the last parse failed only because the text does not fit a map here (its map is
+    // missing, or the text does not match it), as opposed to a text that is not a save text.
+    bool RefusedByMap() const { return refusedByMap_; }
     // Checks the parsed text against a map once more, for a caller that looks the map up itself.
     bool ValidateForMap(const SaveMapView& map) const;
 
@@ -152,6 +160,7 @@ private:
     std::int32_t nowSaveTurn_ = -1;
     SaveTextFields parsed_;
     MapDataRef parsedMap_;
+    bool refusedByMap_ = false;
     // [army][slot], slots 0 to the map's MaxSummonUnit.
     std::array<std::vector<UnitRef>, 4> grid_;
 };

@@ -222,7 +222,8 @@ public:
     virtual void ShowModal() = 0;
 };
 
-// The main window (frmMain): mode word and menus, status bar, pointer, network senders.
+// The main window (frmMain): mode word and menus, status bar, pointer. Its network senders are
+// the network port's (NetworkPort.h).
 class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
@@ -234,17 +235,6 @@ public:
     virtual void SetMenuVisible(MenuItem item, bool visible) = 0;
     virtual void SetMenuEnabled(MenuItem item, bool enabled) = 0;
     virtual void SetMousePointer(MousePointer pointer) = 0;
-
-    // Whether the main window holds a network client (CCC).
-    virtual bool HasNetworkClient() const = 0;
-    // Senders of a network game; each does nothing without a client.
-    virtual void CCCTurn() = 0;
-    virtual void CCCChange(std::int32_t TurnCount, const std::string& SaveData) = 0;
-    virtual void CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) = 0;
-    virtual void CCCCommandOcupation(std::int32_t ToIndex) = 0;
-    virtual void CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) = 0;
-    virtual void CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) = 0;
-    virtual void CCCCommandHeal(std::int32_t ToIndex) = 0;
 };
 
 // Message boxes: buttons, icon and answers with the codes of the platform.

@@ -192,6 +192,9 @@ bool FitsMap(const SaveTextFields& fields, const SaveMapView& map) {
             if (unit.Slot > map.MaxSummonUnit || slotUsed[unit.Slot]) return false;
             slotUsed[unit.Slot] = true;
             if (unit.Cell >= cellCount) return false;
+            // A living unit that stands nowhere can never be beaten: with a Master among them,
+            // its army would stay in play for good.
+            if (unit.Condition != 1 && unit.Condition != -1 && unit.Cell < 0) return false;
             if (StandsOnField(unit.Condition, unit.Cell)) {
                 if (occupied[unit.Cell]) return false;
                 occupied[unit.Cell] = true;

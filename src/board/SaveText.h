@@ -57,8 +57,8 @@ struct SaveTextFields {
 std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t UnitTypeCount);
 
 // Whether the fields fit the map: one block per army of the map, slots within MaxSummonUnit,
-// cells on the map, gate cells on the map's gates, no cell listed twice, no two units standing
-// on one cell, and a Master line for every army that has unit lines.
+// cells on the map, gate cells on the map's gates, no cell listed twice, every living unit on a
+// cell, no two units standing on one cell, and a Master line for every army that has unit lines.
 bool FitsMap(const SaveTextFields& fields, const SaveMapView& map);
 
 // Whether a unit of the given condition and cell stands on the field after a restart.

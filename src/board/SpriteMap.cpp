@@ -24,12 +24,11 @@ namespace {
 
 namespace text {
 constexpr char ErrorTitle[] = "エラー発生";
-constexpr char BadSave[] = "保存されているデータが不正です。\r\nゲームを開始できません。";
 constexpr char ConfirmTitle[] = "確認";
 constexpr char NetworkSaveOpenedLocally[] =
     "このデータはネットワーク対戦時のセーブデータです。\r\n"
     "現在接続されていないため、ローカルゲームモードで開きます";
-// Our own texts, for faults the original did not report.
+// Refusals of a start that would leave the board without a playable game.
 constexpr char CannotStart[] = "ゲームを開始できません。";
 constexpr char NoMap[] = "マップが設定されていません。";
 constexpr char NoArmyInPlay[] = "開始時のMPが0より大きい軍がありません。";
@@ -39,10 +38,6 @@ constexpr const char* kStripFiles[6] = {"AllMap.bmp",  "AllMaster0.bmp", "AllMas
                                         "AllUnit0.bmp", "AllUnit1.bmp",   "BackColor.bmp"};
 constexpr std::int32_t kStripCell = 32;
 constexpr std::int32_t kArmies = 4;
-constexpr std::int32_t kFirstArmyGate = 2;  // terrain of army 0's gate ("B"); armies 1 to 3 follow
-constexpr std::int32_t kLastArmyGate = 5;
-constexpr std::int32_t kFirstGate = 1;
-constexpr std::int32_t kLastGate = 9;
 
 std::unique_ptr<ImageLoad> LoadStrip(const char* file, std::int16_t& loaded) {
     auto strip = std::make_unique<ImageLoad>();
@@ -68,10 +63,7 @@ public:
     std::int32_t FieldPowerType() const override { return status_.FieldPowerType(); }
     std::int32_t FieldPowerCount() const override { return status_.FieldPowerCount(); }
     std::int32_t TerrainCount() const override { return board_.mdThisMapData_UBound() + 1; }
-    std::int32_t TerrainID(std::int32_t cell) const override {
-        model::MapFieldDataRef terrain = board_.mdThisMapData(cell);
-        return terrain ? terrain->mymdID() : -1;
-    }
+    std::int32_t TerrainID(std::int32_t cell) const override { return board_.Field().TerrainID(cell); }
     std::int32_t TeamCount() const override { return board_.uiAllUnit_UBound(1) + 1; }
     std::int32_t SlotCount() const override { return board_.uiAllUnit_UBound(2) + 1; }
     std::string TeamName(std::int32_t team) const override { return status_.sTeamName(team); }
@@ -158,14 +150,10 @@ void SpriteMap::ResetBoard(bool reload) {
     CombatArray_.assign(256, nullptr);
     CombatCount_ = 0;
     dicCombat_.clear();
+    PreviewedAttack_.reset();
 
     if (reload) {
-        frmAllStatus_.reset();
-        frmSelectSummonUnit_.reset();
-        frmShowCombat_.reset();
-        DetailWindow_.reset();
-        StatusWindow_.reset();
-        frmControlMap_.reset();
+        ReleaseWindows();
         GameMode_ = cmNoGame;
         BattlesThisTurn_ = 0;
         LastHoverCell_.reset();
@@ -190,19 +178,27 @@ SpriteMap::~SpriteMap() {
     ilBack_.reset();
 
     using model::PrivateProfile::TwipsText;
+    std::vector<model::Settings::IntValue> geometry;  // one rewrite of the settings file
     if (frmControlMap_ && !frmControlMap_->Minimized()) {
-        model::Settings::Write(model::Settings::MapLeft, TwipsText(frmControlMap_->Left()));
-        model::Settings::Write(model::Settings::MapWidth, TwipsText(frmControlMap_->Width()));
-        model::Settings::Write(model::Settings::MapHeight, TwipsText(frmControlMap_->Height()));
+        geometry.push_back({model::Settings::MapLeft, TwipsText(frmControlMap_->Left())});
+        geometry.push_back({model::Settings::MapWidth, TwipsText(frmControlMap_->Width())});
+        geometry.push_back({model::Settings::MapHeight, TwipsText(frmControlMap_->Height())});
     }
     if (frmAllStatus_) {
         if (!frmAllStatus_->Minimized()) {
-            model::Settings::Write(model::Settings::StatusWidth, TwipsText(frmAllStatus_->Width()));
-            model::Settings::Write(model::Settings::StatusHeight,
-                                   TwipsText(frmAllStatus_->Height()));
+            geometry.push_back({model::Settings::StatusWidth, TwipsText(frmAllStatus_->Width())});
+            geometry.push_back({model::Settings::StatusHeight,
+                                TwipsText(frmAllStatus_->Height())});
         }
-        frmAllStatus_.reset();
     }
+    model::Settings::Write(geometry);
+    ReleaseWindows();
+}
+
+// The windows unload in this order: all armies, summon choice, combat result, unit detail, field
+// status, map.
+void SpriteMap::ReleaseWindows() {
+    frmAllStatus_.reset();
     frmSelectSummonUnit_.reset();
     frmShowCombat_.reset();
     DetailWindow_.reset();
@@ -228,11 +224,12 @@ std::int32_t SpriteMap::uiAllUnit_UBound(std::int32_t Dimension) const {
 }
 
 model::MapFieldDataRef SpriteMap::mdThisMapData(std::int32_t FieldIndex) const {
-    return EntryOr(mdThisMapData_, FieldIndex);
+    return Field_.Terrain(FieldIndex);
 }
 
+// The bound is MaxIndex, one past the last cell, as the save text counts the terrain.
 std::int32_t SpriteMap::mdThisMapData_UBound() const {
-    return static_cast<std::int32_t>(mdThisMapData_.size()) - 1;
+    return Field_.CellCount() > 0 ? Field_.CellCount() : -1;
 }
 
 model::MapFieldDataRef SpriteMap::MapFieldData(std::int32_t Index) const {
@@ -290,6 +287,27 @@ bool SpriteMap::SetMapData(MapDataRef SelectedMap) {
     return true;
 }
 
+bool SpriteMap::StartNetworkGame(const NetworkGameStart& start) {
+    if (!start.Map || IsNetworkGame()) return false;
+    const std::int32_t teams = start.Map->TeamCount();
+    if (teams < 1 || teams > kArmies) return false;
+    for (std::int32_t army = 0; army < teams; ++army) {
+        for (std::int32_t id : start.Decks[static_cast<std::size_t>(army)]) {
+            if (!UnitData(id)) return false;
+        }
+    }
+    globalStatus_.ResetPlayers();
+    for (std::int32_t army = 0; army < teams; ++army) SetDeckData(start.Decks[static_cast<std::size_t>(army)], army);
+    SetMapData(start.Map);
+    globalStatus_.Create(teams, model::gkNetwork);
+    globalStatus_.MyTeam(start.LocalArmy);
+    for (std::int32_t army = 0; army < teams; ++army) {
+        globalStatus_.sTeamName(army, start.PlayerNames[static_cast<std::size_t>(army)]);
+    }
+    StartGame();
+    return true;
+}
+
 // --- Game start ---
 
 std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
@@ -317,7 +335,7 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
         }
         if (!view || !SaveData->ValidateForMap(*view) || SaveData->TurnCount() < 0 ||
             SaveData->FieldPower() < 0 || !anyMaster) {
-            errorBox(text::BadSave, text::ErrorTitle);
+            errorBox(kBadSaveText, kBadSaveTitle);
             return 0;
         }
         RestartFromSave(*SaveData, map);
@@ -339,7 +357,7 @@ std::string SpriteMap::PrepareNewGame() {
     if (!NowMap_) return text::NoMap;
     if (!NowMap_->IsUsable()) return NowMap_->UnusableReason();
     if (FirstArmyInPlay(*NowMap_) < 0) return text::NoArmyInPlay;
-    if (globalStatus_.ThisGameMode() != 0) return {};
+    if (globalStatus_.ThisGameMode() != model::gkLocal) return {};
 
     // A local game: armies 1 and up bring the computer decks. All are read before any is used.
     std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> decks;
@@ -371,7 +389,7 @@ void SpriteMap::RestartFromSave(const ControlSaveData& save, const MapDataRef& m
 
     // A network save opened without a connection goes on as a local game at the same turn.
     std::int32_t kind = save.GameMode();
-    if (kind == 1 && !mainWindow_.HasNetworkClient()) {
+    if (kind == model::gkNetwork && !HasNetworkClient()) {
         host_.MsgBox({text::NetworkSaveOpenedLocally, MsgButtons::OKOnly, MsgIcon::None,
                       text::ConfirmTitle});
         kind = 0;
@@ -404,9 +422,12 @@ void SpriteMap::RestartFromSave(const ControlSaveData& save, const MapDataRef& m
                                                                    : MasterData(army).get());
             slots[slot] = unit;
             if (ControlSaveData::IsOnField(*unit)) {
-                std::int32_t cell = unit->myuuNowPosition();
-                CellUnit_[static_cast<std::size_t>(cell)] = unit;
-                CellColour_[static_cast<std::size_t>(cell)] = model::GlobalStatus::gcArrayNormal(army);
+                const std::int32_t cell = unit->myuuNowPosition();
+                Field_.SetUnit(cell, unit);
+                Field_.SetTile(cell, model::GlobalStatus::gcArrayNormal(army));
+            } else {
+                // A dead or reserve unit stands nowhere, whatever cell its line names.
+                unit->myuuNowPosition(-1);
             }
         }
     }
@@ -426,12 +447,10 @@ void SpriteMap::RecountArmies() {
             globalStatus_.SetEnableTeam(static_cast<std::int32_t>(army));
         }
     }
-    for (std::size_t cell = 0; cell + 1 < mdThisMapData_.size(); ++cell) {
-        const model::MapFieldDataRef& terrain = mdThisMapData_[cell];
-        if (terrain && terrain->mymdID() >= kFirstArmyGate && terrain->mymdID() <= kLastArmyGate) {
-            globalStatus_.ObtainGate(terrain->mymdID() - kFirstArmyGate, -1);
-        }
-        const UnitRef& unit = CellUnit_[cell];
+    for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
+        const std::int32_t owner = model::GateOwner(Field_.TerrainID(cell));
+        if (owner >= 0) globalStatus_.ObtainGate(owner, -1);
+        const UnitRef& unit = Field_.Unit(cell);
         if (unit && unit->myuuUnitConstantData()) {
             globalStatus_.SummonUnit(unit->myuuTeamNumber(), unit->myuuUnitConstantData()->myudSize());
         }
@@ -476,7 +495,6 @@ bool SpriteMap::RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPowe
 
 bool SpriteMap::RestoreObtainedGates(const std::string& text) {
     if (GameMode_ == cmNoGame) return false;
-    const std::int32_t cells = static_cast<std::int32_t>(mdThisMapData_.size()) - 1;
     std::size_t lineStart = 0;
     for (std::int32_t army = 0; lineStart <= text.size() && army < kArmies; ++army) {
         std::size_t lineEnd = text.find("\r\n", lineStart);
@@ -486,10 +504,8 @@ bool SpriteMap::RestoreObtainedGates(const std::string& text) {
             std::size_t comma = line.find(',');
             auto cell = ReadWholeNumber(line.substr(0, comma));
             line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
-            if (!cell || *cell < 0 || *cell >= cells) continue;
-            auto& terrain = mdThisMapData_[static_cast<std::size_t>(*cell)];
-            if (terrain && terrain->mymdID() >= kFirstGate && terrain->mymdID() <= kLastGate) {
-                terrain = MapFieldData(kFirstArmyGate + army);
+            if (cell && model::IsGateTerrain(Field_.TerrainID(*cell))) {
+                Field_.SetTerrain(*cell, MapFieldData(model::ArmyGateTerrain(army)));
             }
         }
         lineStart = lineEnd + 2;
@@ -499,88 +515,62 @@ bool SpriteMap::RestoreObtainedGates(const std::string& text) {
 
 void SpriteMap::BuildField() {
     const model::MapData& map = *NowMap_;
-    const std::int32_t columns = map.MaxColumn();
-    const std::int32_t rows = map.MaxRow();
-    const std::int32_t cells = map.MaxIndex();
-    const std::int32_t teams = map.TeamCount();
-    const std::int32_t slots = map.MaxSummonUnit() + 1;
     const bool newGame = globalStatus_.TrunCount() < 0;
-    const auto cellCount = static_cast<std::size_t>(cells);
-
     // Each game begins with no army in play, no gates and no units counted.
     globalStatus_.ResetArmies();
-
-    CellGridWidth_ = columns + rows + 2;
-    CellGridHeight_ = rows + 2;
-    // Every position that is no map cell reads -1, the border ring and beyond it alike.
-    CellGrid_.assign(static_cast<std::size_t>(CellGridWidth_) * static_cast<std::size_t>(CellGridHeight_), -1);
-    CellSkewX_.assign(cellCount, 0);
-    CellRow_.assign(cellCount, 0);
-    MoveMap_.assign(cellCount, 0);
-    RepairMap_.assign(cellCount, 0);
-    CellColour_.assign(cellCount + 1, 0);
-    mdThisMapData_.assign(cellCount + 1, nullptr);
-
-    for (std::int32_t row = 0; row < rows; ++row) {
-        for (std::int32_t column = 0; column < columns; ++column) {
-            const std::int32_t skewX = column + (row + 1) / 2;
-            const std::int32_t cell = row * columns + column;
-            CellGrid_[static_cast<std::size_t>(row + 1) * static_cast<std::size_t>(CellGridWidth_) +
-                      static_cast<std::size_t>(skewX + 1)] = cell;
-            CellSkewX_[static_cast<std::size_t>(cell)] = skewX;
-            CellRow_[static_cast<std::size_t>(cell)] = row;
-            model::MapFieldDataRef terrain = MapFieldDataS(map.MapImage(column, row).value_or(""));
-            mdThisMapData_[static_cast<std::size_t>(cell)] = terrain;
-            if (terrain && terrain->mymdID() >= kFirstArmyGate && terrain->mymdID() <= kLastArmyGate) {
-                globalStatus_.ObtainGate(terrain->mymdID() - kFirstArmyGate, -1);
-            }
-        }
+    LayOutTerrain(map);
+    FillArmySlots(map, newGame);
+    if (newGame) PlaceStartUnits(map);
+    for (std::int32_t army = 0; army < map.TeamCount(); ++army) {
+        const UnitRef& master = uiAllUnit_[static_cast<std::size_t>(army)][0];
+        master->myuuHitPoint(map.TeamMP(static_cast<std::int16_t>(army)).value_or(0));
+        master->myuuAttackAbleFlag(true);
+        if (map.TeamMP(static_cast<std::int16_t>(army)).value_or(0) > 0) globalStatus_.SetEnableTeam(army);
     }
+}
 
-    uiAllUnit_.assign(static_cast<std::size_t>(teams),
-                      std::vector<UnitRef>(static_cast<std::size_t>(slots)));
-    for (std::int32_t army = 0; army < teams; ++army) {
+void SpriteMap::LayOutTerrain(const model::MapData& map) {
+    Field_.Build(map.MaxColumn(), map.MaxRow());
+    for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
+        const std::int32_t column = cell % Field_.Columns();
+        const std::int32_t row = cell / Field_.Columns();
+        Field_.SetTerrain(cell, MapFieldDataS(map.MapImage(column, row).value_or("")));
+        const std::int32_t owner = model::GateOwner(Field_.TerrainID(cell));
+        if (owner >= 0) globalStatus_.ObtainGate(owner, -1);
+    }
+}
+
+// Slot 0 of every army is a fresh Master; a new game deals each army's deck into slots 1 and up.
+void SpriteMap::FillArmySlots(const model::MapData& map, bool newGame) {
+    const auto slots = static_cast<std::size_t>(map.MaxSummonUnit() + 1);
+    uiAllUnit_.assign(static_cast<std::size_t>(map.TeamCount()), std::vector<UnitRef>(slots));
+    for (std::int32_t army = 0; army < map.TeamCount(); ++army) {
         auto& armySlots = uiAllUnit_[static_cast<std::size_t>(army)];
         auto master = std::make_shared<model::UnitInformation>();
         master->CreateUnitInfo(0, army, MasterData(army).get(), -1);
         armySlots[0] = master;
         const auto& deck = DeckList_[static_cast<std::size_t>(army)];
-        if (newGame && deck) {
-            for (std::size_t j = 1; j < armySlots.size() && j <= deck->size(); ++j) {
-                armySlots[j] = (*deck)[j - 1];
-            }
+        if (!newGame || !deck) continue;
+        for (std::size_t j = 1; j < armySlots.size() && j <= deck->size(); ++j) armySlots[j] = (*deck)[j - 1];
+    }
+}
+
+void SpriteMap::PlaceStartUnits(const model::MapData& map) {
+    for (std::int32_t k = 0; k < map.StartPositionCount(); ++k) {
+        const std::int32_t army = map.StartPositionTeam(k).value_or(-1);
+        const std::int32_t cell = CellAt(map.StartPositionX(k).value_or(-1), map.StartPositionY(k).value_or(-1));
+        const UnitRef unit = uiAllUnit(army, map.StartPositionUnit(k).value_or(-1));
+        // An army out of play places nothing; a record naming an empty deck slot is passed over.
+        const bool inPlay = map.TeamMP(static_cast<std::int16_t>(army)).value_or(0) > 0;
+        if (!unit || !inPlay || !Field_.InMap(cell) || Field_.Unit(cell)) continue;
+        unit->Reset(cell);
+        Field_.SetUnit(cell, unit);
+        Field_.SetTile(cell, model::GlobalStatus::gcArrayNormal(army));
+        // Units placed at the start count toward the army's size, as summoned ones do.
+        if (unit->myuuUnitConstantData()) {
+            globalStatus_.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
         }
     }
-
-    CellUnit_.assign(cellCount + 1, nullptr);
-    auto inPlay = [&map](std::int32_t army) {
-        return map.TeamMP(static_cast<std::int16_t>(army)).value_or(0) > 0;
-    };
-    if (newGame) {
-        for (std::int32_t k = 0; k < map.StartPositionCount(); ++k) {
-            std::int32_t army = map.StartPositionTeam(k).value_or(-1);
-            std::int32_t cell = CellAt(map.StartPositionX(k).value_or(-1), map.StartPositionY(k).value_or(-1));
-            UnitRef unit = uiAllUnit(army, map.StartPositionUnit(k).value_or(-1));
-            // An army out of play places nothing; a record naming an empty deck slot is passed over.
-            if (!unit || !inPlay(army) || cell < 0 || CellUnit_[static_cast<std::size_t>(cell)]) continue;
-            unit->Reset(cell);
-            CellUnit_[static_cast<std::size_t>(cell)] = unit;
-            CellColour_[static_cast<std::size_t>(cell)] = model::GlobalStatus::gcArrayNormal(army);
-            // Units placed at the start count toward the army's size, as summoned ones do.
-            if (unit->myuuUnitConstantData()) {
-                globalStatus_.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
-            }
-        }
-    }
-
-    for (std::int32_t army = 0; army < teams; ++army) {
-        const UnitRef& master = uiAllUnit_[static_cast<std::size_t>(army)][0];
-        master->myuuHitPoint(map.TeamMP(static_cast<std::int16_t>(army)).value_or(0));
-        master->myuuAttackAbleFlag(true);
-        if (inPlay(army)) globalStatus_.SetEnableTeam(army);
-    }
-
-    SummonMap_.assign(cellCount + 2, 0);
 }
 
 void SpriteMap::RefreshSaveText() {

@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardField.h"
 #include "board/BoardTypes.h"
+#include "board/GameCommand.h"
+#include "board/NetworkPort.h"
 #include "board/ImageLoad.h"
 #include "board/Ports.h"
 #include "model/InitializeData.h"
@@ -34,21 +37,6 @@ namespace vasq::board {
 class CombatData;
 class CommandTransaction;
 class ControlSaveData;
-
-// Command modes (`CommandMode`). 1, 14 and 15 are requests only and are never stored.
-enum CommandModeValue : std::int32_t {
-    cmNoGame = 0,
-    cmStartGame = 1,
-    cmIdle = 8,
-    cmOtherTurn = 9,
-    cmMove = 10,
-    cmAttack = 11,
-    cmSummon = 12,
-    cmRepair = 13,
-    cmTurnEnd = 14,
-    cmTurnEndFromNetwork = 15,
-    cmGameOver = 16,
-};
 
 class SpriteMap {
 public:
@@ -83,6 +71,8 @@ public:
     std::int32_t ClassDebugID() const { return ClassDebugID_; }
     // The map picture (picMapDisplay) that the map view shows.
     const platform::Raster& MapPicture() const { return picMapDisplay_; }
+    // The field of the map in play; empty without a game.
+    const BoardField& Field() const { return Field_; }
 
     // --- Game set-up and start. ---
     // Shows or hides the map window while a game exists; nothing in mode 0.
@@ -97,6 +87,19 @@ public:
     // A new game (no save data) or a restart from a parsed save text. Always 0; failures are
     // reported by a message box and leave the running game as it was.
     std::int32_t StartGame(const ControlSaveData* SaveData = nullptr);
+    // A new network game as the server starts it: every army's deck, the map, game kind
+    // network, the local army and the players' names, then StartGame. Refused (false, nothing
+    // changes) while the game status already holds a network game, for a map without armies
+    // or with more than four, and for a deck the catalogue does not know.
+    struct NetworkGameStart {
+        MapDataRef Map;
+        // Unit-type ids in deck order, for armies 0 to the map's army count - 1.
+        std::array<std::vector<std::int32_t>, 4> Decks;
+        // The local player's army; -1 for a player without a seat.
+        std::int32_t LocalArmy = -1;
+        std::array<std::string, 4> PlayerNames;
+    };
+    bool StartNetworkGame(const NetworkGameStart& start);
     // Closes the game's windows and creates them afresh (reload), empties the combat log.
     void ResetBoard(bool reload);
 
@@ -111,14 +114,35 @@ public:
     void ToggleMapWindow();
     void BeginSummon();
 
+    // --- Network play. ---
+    // The senders of a network game while network play is active; nullptr without a client.
+    // The port must outlive the board or be taken away first.
+    void SetNetworkPort(NetworkPort* port) { network_ = port; }
+    bool HasNetworkClient() const { return network_ != nullptr; }
+
     // --- Command mode switch and commands (also from the main window and the network). ---
     void SetMode(std::int32_t request);
-    bool ExecuteMove(std::int32_t fromCell, std::int32_t toCell, bool fromNetwork);
-    bool ExecuteOccupation(std::int32_t cell, bool fromNetwork);
-    bool ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell, bool fromNetwork);
+    // Executes one game command: checks it, and then in a network game sends a local command
+    // (the server relays it back to every machine) and applies everything else. False when a
+    // check failed; a command from the network that fails a rule test is applied all the same,
+    // so that every machine keeps the same field.
+    bool Execute(const GameCommand& command, bool fromNetwork);
+    bool ExecuteMove(std::int32_t fromCell, std::int32_t toCell, bool fromNetwork) {
+        return Execute(GameCommand::Move(fromCell, toCell), fromNetwork);
+    }
+    bool ExecuteOccupation(std::int32_t cell, bool fromNetwork) {
+        return Execute(GameCommand::Occupation(cell), fromNetwork);
+    }
+    bool ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell, bool fromNetwork) {
+        return Execute(GameCommand::Attack(attackerCell, targetCell), fromNetwork);
+    }
     // slot: the unit's army slot, not a catalogue id.
-    bool ExecuteSummon(std::int32_t slot, std::int32_t cell, bool fromNetwork);
-    bool ExecuteHeal(std::int32_t cell, bool fromNetwork);
+    bool ExecuteSummon(std::int32_t slot, std::int32_t cell, bool fromNetwork) {
+        return Execute(GameCommand::Summon(slot, cell), fromNetwork);
+    }
+    bool ExecuteHeal(std::int32_t cell, bool fromNetwork) {
+        return Execute(GameCommand::Heal(cell), fromNetwork);
+    }
 
     // --- Window events. Button 2 is the right button; X and Y are map picture pixels. ---
     void picMapDisplay_MouseUp(std::int16_t Button, std::int16_t Shift, float X, float Y);
@@ -143,9 +167,9 @@ protected:
     bool CanEnterCell(std::int32_t cell, const model::UnitData* unitType) const;
     // Reach fill into MoveMap; unitType nullptr is a pure distance fill.
     void SpreadRange(std::int32_t cell, std::int32_t points, const model::UnitData* unitType);
-    std::int32_t CellAt(std::int32_t x, std::int32_t y) const;
-    std::int32_t CellX(std::int32_t cell) const;
-    std::int32_t CellY(std::int32_t cell) const;
+    std::int32_t CellAt(std::int32_t x, std::int32_t y) const { return Field_.CellAt(x, y); }
+    std::int32_t CellX(std::int32_t cell) const { return Field_.CellX(cell); }
+    std::int32_t CellY(std::int32_t cell) const { return Field_.CellY(cell); }
     // cell -1 gives -1, cell -2 is the selected cell; a negative direction gives the selected
     // cell itself.
     std::int32_t NeighbourCell(std::int32_t direction, std::int32_t cell) const;
@@ -170,6 +194,12 @@ protected:
     void GetUnitAt(CombatFormation& formation, std::int32_t cell, std::int32_t slot,
                    std::int32_t filter) const;
     void ShowCombatArea(std::int32_t attacker, std::int32_t target, bool show);
+    // Takes the next slot of the combat log for a new combat between the two cells and dry-runs
+    // it: the number of attacks it would make.
+    std::int32_t PrepareCombat(std::int32_t attacker, std::int32_t target);
+    // The preview of an attack: the combat area marked and a combat prepared for it, on which a
+    // local attack between the same cells then fights. The number of attacks of its dry run.
+    std::int32_t PreviewAttack(std::int32_t attacker, std::int32_t target);
     void RemoveDeadAfterCombat(std::int32_t attacker, std::int32_t target);
     void RemoveIfDead(std::int32_t cell);
 
@@ -183,6 +213,9 @@ protected:
     bool RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPower);
     bool RestoreObtainedGates(const std::string& text);
     void BuildField();
+    void LayOutTerrain(const model::MapData& map);
+    void FillArmySlots(const model::MapData& map, bool newGame);
+    void PlaceStartUnits(const model::MapData& map);
     // Reads the computer decks of a local game and hands them out; the reason for refusing the
     // start (nothing changed then), or empty.
     std::string PrepareNewGame();
@@ -202,7 +235,14 @@ protected:
     // telling the view; false for a cell that is not drawn.
     bool PaintCell(std::int32_t cell, const model::UnitInformation* unit);
 
-    // Click handling and menus.
+    // Click handling and menus: one step per command mode; each answers the result of the
+    // executor it called, or nothing when it called none.
+    std::optional<bool> ClickMove(std::int32_t cell);
+    std::optional<bool> ClickAttack(std::int32_t cell);
+    std::optional<bool> ClickSummon(std::int32_t cell);
+    std::optional<bool> ClickRepair(std::int32_t cell);
+    // Whether the cell is a gate that the current army may take.
+    bool IsFreeGate(std::int32_t cell) const;
     void UpdateMenus();
     void ShowContextMenu();
 
@@ -211,10 +251,30 @@ protected:
 
     // Turn change, defeat and victory.
     void NextTurn(bool isStart, bool fromNetwork);
+    // Refreshes every unit on the field; a unit poison has killed leaves it.
+    void RefreshFieldUnits(bool isStart);
+    void RecoverMasters();
+    // After the turn change: the current army's turn begins, or an army out of play is passed.
+    void BeginCurrentTurn(bool isStart, bool fromNetwork);
     void DefeatArmy(std::int32_t army);
+    // Takes a unit off the field; its cell is emptied only when the unit really stands there.
+    void TakeOffField(const UnitRef& unit);
 
     // Rebuilds the save text of the running game.
     void RefreshSaveText();
+    void ReleaseWindows();
+
+    // The command executor's steps: the checks every machine makes before a command is sent
+    // or applied, and the applying path of each verb.
+    bool PreTest(const GameCommand& command) const;
+    bool ApplyMove(const GameCommand& command, bool fromNetwork);
+    bool ApplyOccupation(const GameCommand& command);
+    bool ApplyAttack(const GameCommand& command, bool fromNetwork);
+    bool ApplySummon(const GameCommand& command, bool fromNetwork);
+    bool ApplyHeal(const GameCommand& command);
+    // The round shown to users.
+    std::int32_t RoundNumber() const;
+    bool IsNetworkGame() const;
 
     // --- State. ---
     model::GlobalStatus& globalStatus_;
@@ -251,18 +311,8 @@ protected:
     // Decks of armies 0 to 3 in deck order; the unit at index k takes army slot k + 1.
     std::array<std::optional<std::vector<UnitRef>>, 4> DeckList_;
 
-    // Per-cell tables of the map in play, rebuilt by BuildField.
-    std::vector<model::MapFieldDataRef> mdThisMapData_;  // 0 .. MaxIndex (last entry empty)
-    std::vector<UnitRef> CellUnit_;                       // 0 .. MaxIndex (last entry unused)
-    std::vector<std::int32_t> CellColour_;                // 0 .. MaxIndex
-    std::vector<std::int32_t> CellGrid_;  // (-1 .. MaxColumn + MaxRow) x (-1 .. MaxRow)
-    std::int32_t CellGridWidth_ = 0;
-    std::int32_t CellGridHeight_ = 0;
-    std::vector<std::int32_t> CellSkewX_;  // 0 .. MaxIndex - 1
-    std::vector<std::int32_t> CellRow_;    // 0 .. MaxIndex - 1
-    std::vector<char> SummonMap_;          // -1 .. MaxIndex, stored from index 0
-    std::vector<std::int32_t> MoveMap_;    // 0 .. MaxIndex - 1
-    std::vector<std::int32_t> RepairMap_;  // 0 .. MaxIndex - 1
+    // The field of the map in play, rebuilt by BuildField.
+    BoardField Field_;
     std::int32_t SummonUnitIndex_ = 0;
     std::int32_t SummonCost_ = 0;
     // Whether the highlight of the stored command mode is painted: a request nested in another
@@ -272,6 +322,16 @@ protected:
     mutable std::int32_t FormationGroup_ = -1;
 
     std::unique_ptr<CommandTransaction> NowTransactionFlag_;
+    NetworkPort* network_ = nullptr;
+    // The attack whose combat the click handling prepared for its preview, and the log slot of
+    // that combat. A local attack fights on it only when it is still the latest combat of the
+    // log; every other attack prepares its own.
+    struct PreparedAttack {
+        std::int32_t attacker = -1;
+        std::int32_t target = -1;
+        std::int32_t slot = -1;
+    };
+    std::optional<PreparedAttack> PreviewedAttack_;
 
     std::unique_ptr<MapViewPort> frmControlMap_;
     platform::Raster picMapDisplay_;

@@ -3,10 +3,12 @@
 // right-click menu.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/CombatData.h"
 #include "board/SpriteMap.h"
+#include "model/MapFieldData.h"
 #include "model/UnitInformation.h"
 
 namespace vasq::board {
@@ -41,9 +43,6 @@ constexpr char CommandErrorTitle[] = "コマンドエラー";
 }  // namespace text
 
 constexpr std::int16_t kRightButton = 2;
-// Terrain indexes 1 to 9 are gates; army k's own gate is the index of "B" plus k.
-constexpr std::int32_t kFirstGate = 1;
-constexpr std::int32_t kLastGate = 9;
 
 MsgBoxRequest Question(const std::string& prompt, const char* title, MsgButtons buttons,
                        std::int32_t defaultButton = 1) {
@@ -54,17 +53,6 @@ MsgBoxRequest Notice(const char* prompt, const char* title, MsgIcon icon = MsgIc
     return {prompt, MsgButtons::OKOnly, icon, title, 1};
 }
 
-// What one click did: whether it called an executor, and what the executors answered.
-struct ClickOutcome {
-    bool executed = false;
-    bool succeeded = true;
-
-    void Add(bool result) {
-        executed = true;
-        succeeded = succeeded && result;
-    }
-};
-
 }  // namespace
 
 void SpriteMap::picMapDisplay_MouseUp(std::int16_t Button, std::int16_t, float X, float Y) {
@@ -72,7 +60,6 @@ void SpriteMap::picMapDisplay_MouseUp(std::int16_t Button, std::int16_t, float X
     const std::int32_t cell = HitTestCell(X, Y);
     if (cell < 0) return;
     const bool right = Button == kRightButton;
-    const bool commandMode = GameMode_ >= cmMove && GameMode_ <= cmRepair;
 
     if (GameMode_ == cmIdle || GameMode_ == cmOtherTurn) {
         if (!right && cell == SelectedCell_) return;
@@ -81,144 +68,125 @@ void SpriteMap::picMapDisplay_MouseUp(std::int16_t Button, std::int16_t, float X
         if (right) ShowContextMenu();
         return;
     }
-    if (!commandMode) return;
+    if (GameMode_ < cmMove || GameMode_ > cmRepair) return;
     if (right) {
         SetMode(cmIdle);
         return;
     }
 
-    const auto unitOn = [this](std::int32_t at) -> const UnitRef* {
-        if (at < 0 || static_cast<std::size_t>(at) + 1 >= CellUnit_.size()) return nullptr;
-        const UnitRef& unit = CellUnit_[static_cast<std::size_t>(at)];
-        return unit ? &unit : nullptr;
-    };
-    const auto terrainIndex = [this](std::int32_t at) {
-        const model::MapFieldDataRef terrain = mdThisMapData(at);
-        return terrain ? terrain->mymdID() : -1;
-    };
-    const std::int32_t ownGate = (dicName2Index_ ? dicName2Index_->Lookup("B") : 0) + CurrentTeam_;
-    const auto freeGate = [&](std::int32_t at) {
-        const std::int32_t index = terrainIndex(at);
-        return index >= kFirstGate && index <= kLastGate && index != ownGate;
-    };
-
-    ClickOutcome outcome;
+    std::optional<bool> result;
     switch (GameMode_) {
-        case cmMove: {
-            const std::int32_t left =
-                static_cast<std::size_t>(cell) < MoveMap_.size() ? MoveMap_[static_cast<std::size_t>(cell)] : -1;
-            const UnitRef* mover = unitOn(SelectedCell_);
-            if (left >= 0 && cell != SelectedCell_ && mover) {
-                DrawCellWithUnit(cell, **mover);
-                MsgAnswer answer;
-                if (!unitOn(cell) && freeGate(cell) && left > 0) {
-                    answer = host_.MsgBox(Question(text::OccupyPrompt, text::OccupyTitle, MsgButtons::YesNoCancel));
-                    if (answer == MsgAnswer::No) answer = MsgAnswer::OK;
-                } else if (unitOn(cell)) {
-                    host_.MsgBox(Notice(text::CannotMovePrompt, text::MoveTitle));
-                    answer = MsgAnswer::Cancel;
-                } else {
-                    answer = host_.MsgBox(Question(text::MovePrompt, text::MoveTitle, MsgButtons::OKCancel));
-                }
-                if (answer != MsgAnswer::Yes && answer != MsgAnswer::OK) {
-                    RedrawCells({cell});
-                    return;
-                }
-                const bool moved = ExecuteMove(SelectedCell_, cell, false);
-                outcome.Add(moved);
-                // An occupation after a refused move would take the cell for whoever stands on it.
-                if (answer == MsgAnswer::Yes && moved) outcome.Add(ExecuteOccupation(cell, false));
-            } else if (cell == SelectedCell_ && freeGate(cell)) {
-                if (host_.MsgBox(Question(text::OccupyPrompt, text::OccupyTitle, MsgButtons::YesNoCancel)) ==
-                    MsgAnswer::Yes) {
-                    outcome.Add(ExecuteOccupation(cell, false));
-                }
-            }
-            break;
-        }
-        case cmAttack: {
-            if (static_cast<std::size_t>(cell) >= MoveMap_.size() || MoveMap_[static_cast<std::size_t>(cell)] != 0) {
-                break;
-            }
-            const std::int32_t attacker = SelectedCell_;
-            ShowCombatArea(attacker, cell, true);
-            // The slot stays taken whether or not the attack follows; a local attack fights on it.
-            CombatCount(CombatCount_ + 1);
-            auto combat = std::make_shared<CombatData>();
-            combat->Create(*ilBack_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0], *ilUnit_[1]);
-            CombatArray_[static_cast<std::size_t>(CombatCount_)] = combat;
-            const std::int32_t shape = TargetShape(attacker, cell);
-            const std::int32_t attacks = combat->MakeCombatResult(
-                shape, BuildCombatFormation(shape, attacker, cell), globalStatus_, true);
-            if (attacks >= 1) {
-                if (host_.MsgBox(Question(text::AttackPrompt, text::AttackTitle, MsgButtons::OKCancel)) ==
-                    MsgAnswer::OK) {
-                    outcome.Add(ExecuteAttack(attacker, cell, false));
-                } else {
-                    ShowCombatArea(attacker, cell, false);
-                }
-            } else {
-                host_.MsgBox(Notice(text::NoTargetPrompt, text::NoTargetTitle, MsgIcon::Critical));
-                ShowCombatArea(attacker, cell, false);
-            }
-            break;
-        }
-        case cmSummon: {
-            const UnitRef chosen = uiAllUnit(CurrentTeam_, SummonUnitIndex_);
-            const model::UnitData* type = chosen ? chosen->myuuUnitConstantData() : nullptr;
-            const bool marked = static_cast<std::size_t>(cell) + 1 < SummonMap_.size() &&
-                                SummonMap_[static_cast<std::size_t>(cell) + 1];
-            if (!marked || !type || !CanEnterCell(cell, type)) {
-                host_.MsgBox(Notice(text::CannotSummonPrompt, text::CannotSummonTitle));
-                break;
-            }
-            DrawCellWithUnit(cell, *chosen);
-            if (host_.MsgBox(Question(text::SummonPrompt, text::SummonTitle, MsgButtons::OKCancel)) ==
-                MsgAnswer::OK) {
-                outcome.Add(ExecuteSummon(SummonUnitIndex_, cell, false));
-            } else {
-                RedrawCells({cell});
-            }
-            break;
-        }
-        case cmRepair: {
-            const UnitRef* target = unitOn(cell);
-            if (static_cast<std::size_t>(cell) >= RepairMap_.size() ||
-                RepairMap_[static_cast<std::size_t>(cell)] != -1 || !target) {
-                break;
-            }
-            const std::int32_t cost = (*target)->CalcRepairCost();
-            const UnitRef master = uiAllUnit(CurrentTeam_, 0);
-            const std::int32_t mp = master ? master->myuuHitPoint() : 0;
-            if (cost >= mp) {
-                host_.MsgBox(Notice(text::NoMPPrompt, text::NoMPTitle));
-                break;
-            }
-            const std::string name = text::RepairUnit + (*target)->myuuName();
-            // Nothing to repair: the question leans to Cancel.
-            const MsgBoxRequest question =
-                cost == 0 ? Question(name + text::RepairFree, text::RepairTitle, MsgButtons::OKCancel, 2)
-                          : Question(name + text::RepairCostBefore + std::to_string(cost) + text::RepairCostAfter,
-                                     text::RepairTitle, MsgButtons::OKCancel);
-            if (host_.MsgBox(question) == MsgAnswer::OK) outcome.Add(ExecuteHeal(cell, false));
-            break;
-        }
-        default:
-            break;
+        case cmMove: result = ClickMove(cell); break;
+        case cmAttack: result = ClickAttack(cell); break;
+        case cmSummon: result = ClickSummon(cell); break;
+        case cmRepair: result = ClickRepair(cell); break;
+        default: break;
     }
-
-    if (outcome.executed && !outcome.succeeded) {
+    if (result && !*result) {
         host_.MsgBox(Notice(text::CommandErrorPrompt, text::CommandErrorTitle, MsgIcon::Critical));
     }
 }
 
+bool SpriteMap::IsFreeGate(std::int32_t cell) const {
+    const std::int32_t terrain = Field_.TerrainID(cell);
+    return model::IsGateTerrain(terrain) && terrain != model::ArmyGateTerrain(CurrentTeam_);
+}
+
+// Every command below is built before its confirmation box and executed exactly as built: a
+// command relayed from the network while the box is open may change the selection or the mode,
+// but not what the player confirmed.
+std::optional<bool> SpriteMap::ClickMove(std::int32_t cell) {
+    const std::int32_t left = Field_.Move(cell);
+    const UnitRef mover = Field_.Unit(SelectedCell_);
+    if (left >= 0 && cell != SelectedCell_ && mover) {
+        const GameCommand move = GameCommand::Move(SelectedCell_, cell);
+        DrawCellWithUnit(cell, *mover);
+        MsgAnswer answer;
+        if (!Field_.Unit(cell) && IsFreeGate(cell) && left > 0) {
+            answer = host_.MsgBox(Question(text::OccupyPrompt, text::OccupyTitle, MsgButtons::YesNoCancel));
+            if (answer == MsgAnswer::No) answer = MsgAnswer::OK;
+        } else if (Field_.Unit(cell)) {
+            host_.MsgBox(Notice(text::CannotMovePrompt, text::MoveTitle));
+            answer = MsgAnswer::Cancel;
+        } else {
+            answer = host_.MsgBox(Question(text::MovePrompt, text::MoveTitle, MsgButtons::OKCancel));
+        }
+        if (answer != MsgAnswer::Yes && answer != MsgAnswer::OK) {
+            RedrawCells({cell});
+            return std::nullopt;
+        }
+        const bool moved = Execute(move, false);
+        // An occupation after a refused move would take the cell for whoever stands on it.
+        if (answer == MsgAnswer::Yes && moved) return Execute(GameCommand::Occupation(cell), false);
+        return moved;
+    }
+    if (cell == SelectedCell_ && IsFreeGate(cell)) {
+        const GameCommand occupation = GameCommand::Occupation(cell);
+        if (host_.MsgBox(Question(text::OccupyPrompt, text::OccupyTitle, MsgButtons::YesNoCancel)) ==
+            MsgAnswer::Yes) {
+            return Execute(occupation, false);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> SpriteMap::ClickAttack(std::int32_t cell) {
+    if (Field_.Move(cell) != 0) return std::nullopt;
+    const GameCommand attack = GameCommand::Attack(SelectedCell_, cell);
+    // The slot stays taken whether or not the attack follows; a local attack fights on it.
+    const std::int32_t attacks = PreviewAttack(attack.First, attack.Second);
+    if (attacks < 1) {
+        host_.MsgBox(Notice(text::NoTargetPrompt, text::NoTargetTitle, MsgIcon::Critical));
+        ShowCombatArea(attack.First, attack.Second, false);
+        return std::nullopt;
+    }
+    if (host_.MsgBox(Question(text::AttackPrompt, text::AttackTitle, MsgButtons::OKCancel)) == MsgAnswer::OK) {
+        return Execute(attack, false);
+    }
+    ShowCombatArea(attack.First, attack.Second, false);
+    return std::nullopt;
+}
+
+std::optional<bool> SpriteMap::ClickSummon(std::int32_t cell) {
+    const UnitRef chosen = uiAllUnit(CurrentTeam_, SummonUnitIndex_);
+    const model::UnitData* type = chosen ? chosen->myuuUnitConstantData() : nullptr;
+    if (!Field_.Summon(cell) || !type || !CanEnterCell(cell, type)) {
+        host_.MsgBox(Notice(text::CannotSummonPrompt, text::CannotSummonTitle));
+        return std::nullopt;
+    }
+    const GameCommand summon = GameCommand::Summon(SummonUnitIndex_, cell);
+    DrawCellWithUnit(cell, *chosen);
+    if (host_.MsgBox(Question(text::SummonPrompt, text::SummonTitle, MsgButtons::OKCancel)) == MsgAnswer::OK) {
+        return Execute(summon, false);
+    }
+    RedrawCells({cell});
+    return std::nullopt;
+}
+
+std::optional<bool> SpriteMap::ClickRepair(std::int32_t cell) {
+    const UnitRef target = Field_.Unit(cell);
+    if (Field_.Repair(cell) != -1 || !target) return std::nullopt;
+    const std::int32_t cost = target->CalcRepairCost();
+    const UnitRef master = uiAllUnit(CurrentTeam_, 0);
+    const std::int32_t mp = master ? master->myuuHitPoint() : 0;
+    if (cost >= mp) {
+        host_.MsgBox(Notice(text::NoMPPrompt, text::NoMPTitle));
+        return std::nullopt;
+    }
+    const GameCommand heal = GameCommand::Heal(cell);
+    const std::string name = text::RepairUnit + target->myuuName();
+    // Nothing to repair: the question leans to Cancel.
+    const MsgBoxRequest question =
+        cost == 0 ? Question(name + text::RepairFree, text::RepairTitle, MsgButtons::OKCancel, 2)
+                  : Question(name + text::RepairCostBefore + std::to_string(cost) + text::RepairCostAfter,
+                             text::RepairTitle, MsgButtons::OKCancel);
+    if (host_.MsgBox(question) == MsgAnswer::OK) return Execute(heal, false);
+    return std::nullopt;
+}
+
 void SpriteMap::picMapDisplay_DblClick() {
     if (GameMode_ == cmNoGame) return;
-    if (SelectedCell_ < 0 || static_cast<std::size_t>(SelectedCell_) + 1 >= CellUnit_.size() ||
-        !CellUnit_[static_cast<std::size_t>(SelectedCell_)]) {
-        return;
-    }
-    ShowDetailForm();
+    if (Field_.Unit(SelectedCell_)) ShowDetailForm();
 }
 
 void SpriteMap::picMapDisplay_MouseMove(std::int16_t, std::int16_t, float X, float Y) {
@@ -226,16 +194,12 @@ void SpriteMap::picMapDisplay_MouseMove(std::int16_t, std::int16_t, float X, flo
     const std::int32_t cell = HitTestCell(X, Y);
     if (cell < 0 || LastHoverCell_ == cell) return;
     LastHoverCell_ = cell;
-    mainWindow_.DisplayStatus(static_cast<std::size_t>(cell) < CellUnit_.size()
-                                  ? CellUnit_[static_cast<std::size_t>(cell)].get()
-                                  : nullptr);
+    mainWindow_.DisplayStatus(Field_.Unit(cell).get());
 }
 
 void SpriteMap::ShowContextMenu() {
     if (!frmControlMap_) return;
-    const bool unit = SelectedCell_ >= 0 && static_cast<std::size_t>(SelectedCell_) < CellUnit_.size() &&
-                      CellUnit_[static_cast<std::size_t>(SelectedCell_)];
-    frmControlMap_->PopupMenu(unit ? MenuItem::mnuOpe : MenuItem::mnuGame);
+    frmControlMap_->PopupMenu(Field_.Unit(SelectedCell_) ? MenuItem::mnuOpe : MenuItem::mnuGame);
 }
 
 }  // namespace vasq::board

@@ -21,9 +21,7 @@ void SpriteMap::RedrawCells(const std::vector<std::int32_t>& cells) {
         const std::int32_t width = model::RoundHalfEven((NowMap_->MaxColumn() + 0.5) * kCellPitch + 1);
         const std::int32_t height = NowMap_->MaxRow() * static_cast<std::int32_t>(kCellPitch) + 1;
         picMapDisplay_ = platform::Raster(width, height, kMapPictureBackColour);
-        for (std::size_t cell = 0; cell + 1 < CellUnit_.size(); ++cell) {
-            PaintCell(static_cast<std::int32_t>(cell), CellUnit_[cell].get());
-        }
+        for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) PaintCell(cell, Field_.Unit(cell).get());
         frmControlMap_->PictureResized(picMapDisplay_);
     } else {
         for (std::int32_t cell : cells) {
@@ -34,8 +32,7 @@ void SpriteMap::RedrawCells(const std::vector<std::int32_t>& cells) {
 }
 
 void SpriteMap::DrawCell(std::int32_t cell) {
-    if (cell < 0 || static_cast<std::size_t>(cell) + 1 >= CellUnit_.size()) return;
-    if (PaintCell(cell, CellUnit_[static_cast<std::size_t>(cell)].get()) && frmControlMap_) {
+    if (PaintCell(cell, Field_.Unit(cell).get()) && frmControlMap_) {
         frmControlMap_->PictureChanged(picMapDisplay_, CellRect(cell));
     }
 }
@@ -48,13 +45,10 @@ void SpriteMap::DrawCellWithUnit(std::int32_t cell, const model::UnitInformation
 
 bool SpriteMap::PaintCell(std::int32_t cell, const model::UnitInformation* unit) {
     // Before the first whole redraw there is no picture to draw into.
-    if (picMapDisplay_.Empty() || cell < 0 || static_cast<std::size_t>(cell) + 1 >= mdThisMapData_.size() ||
-        static_cast<std::size_t>(cell) >= CellColour_.size()) {
-        return false;
-    }
+    if (picMapDisplay_.Empty() || !Field_.InMap(cell)) return false;
     const PixelRect at = CellRect(cell);
-    ilBack_->ShowPicture(picMapDisplay_, CellColour_[static_cast<std::size_t>(cell)], at.x, at.y);
-    if (const auto& terrain = mdThisMapData_[static_cast<std::size_t>(cell)]) {
+    ilBack_->ShowPicture(picMapDisplay_, Field_.Tile(cell), at.x, at.y);
+    if (const auto& terrain = Field_.Terrain(cell)) {
         ilMap_->DrawImage(picMapDisplay_, terrain->mymdImageNumber(), at.x, at.y);
     }
     const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr;

@@ -1,6 +1,6 @@
-// The five game commands: move, occupation, attack, summon and repair. A local command in a
-// network game is only handed to the main window's sender; every machine applies it when the
-// server sends it back, with the same code.
+// The five game commands: move, occupation, attack, summon and repair, executed in one place. A
+// local command in a network game is only handed to the network port; every machine applies it
+// when the server sends it back, with the same code.
 
 #include <algorithm>
 #include <limits>
@@ -23,9 +23,6 @@ constexpr char CaptionTurn[] = "ターン目";
 constexpr char CaptionArmy[] = "軍 ";
 constexpr char CaptionCombat[] = "戦目";
 }  // namespace text
-
-// Army k's gate is terrain "B" + k; the neutral gate lies just below "B".
-constexpr std::int32_t kNeutralGate = 1;
 
 // Holds the command transaction open for the executor's whole run, on every path.
 class TransactionScope {
@@ -50,141 +47,171 @@ void PayFromMaster(model::UnitInformation& master, std::int32_t cost) {
     master.myuuRestMovePoint(master.myuuRestMovePoint() - 1);
 }
 
-// A command that names a cell outside the map, or that would break the board, is refused on
-// every machine alike; these checks read only the command and the board.
-struct CommandBoard {
-    const std::vector<UnitRef>& cellUnit;
-
-    bool InMap(std::int32_t cell) const {
-        return cell >= 0 && static_cast<std::size_t>(cell) + 1 < cellUnit.size();
-    }
-    // The unit on a cell of the map; nullptr for an empty cell or one outside the map.
-    const UnitRef* UnitOn(std::int32_t cell) const {
-        if (!InMap(cell) || !cellUnit[static_cast<std::size_t>(cell)]) return nullptr;
-        return &cellUnit[static_cast<std::size_t>(cell)];
-    }
-};
-
-bool IsMasterUnit(const model::UnitInformation& unit) {
-    return unit.myuuUnitConstantData() && unit.myuuUnitConstantData()->IsMaster();
-}
-
 }  // namespace
 
-bool SpriteMap::ExecuteMove(std::int32_t fromCell, std::int32_t toCell, bool fromNetwork) {
+bool SpriteMap::IsNetworkGame() const { return globalStatus_.IsNetworkGame(); }
+
+std::int32_t SpriteMap::RoundNumber() const {
+    return globalStatus_.RoundNumber(NowMap_ ? NowMap_->TeamCount() : 0);
+}
+
+bool SpriteMap::Execute(const GameCommand& command, bool fromNetwork) {
     TransactionScope transaction(*NowTransactionFlag_, host_);
-    const CommandBoard field{CellUnit_};
-    const UnitRef* moving = field.UnitOn(fromCell);
-    // Nothing to move, or a cell that another unit (or the unit itself) already holds.
-    if (!moving || !field.InMap(toCell) || field.UnitOn(toCell)) return false;
-    if (globalStatus_.ThisGameMode() == 1 && !fromNetwork) {
-        mainWindow_.CCCCommandMove(fromCell, toCell);
+    if (!PreTest(command)) return false;
+    if (IsNetworkGame() && !fromNetwork) {
+        // Without a client the line goes nowhere, as a sender without a connection drops it.
+        if (network_) network_->CCCCommand(command);
         return true;
     }
+    // A relayed command ends whatever command mode the player is in, and it leaves that mode
+    // first, so that its highlight goes while the work maps still describe it.
+    if (fromNetwork && GameMode_ >= cmMove && GameMode_ <= cmRepair) SetMode(cmIdle);
+    switch (command.Verb) {
+        case GameVerb::Move: return ApplyMove(command, fromNetwork);
+        case GameVerb::Occupation: return ApplyOccupation(command);
+        case GameVerb::Attack: return ApplyAttack(command, fromNetwork);
+        case GameVerb::Summon: return ApplySummon(command, fromNetwork);
+        case GameVerb::Heal: return ApplyHeal(command);
+    }
+    return false;
+}
 
+// A command that names a cell outside the map, or that would break the board, is refused on
+// every machine alike, before it is sent; these checks read only the command and the board.
+bool SpriteMap::PreTest(const GameCommand& command) const {
+    switch (command.Verb) {
+        case GameVerb::Move:
+            // Nothing to move, or a cell that another unit (or the unit itself) already holds.
+            return Field_.Unit(command.First) && Field_.InMap(command.Second) &&
+                   !Field_.Unit(command.Second);
+        case GameVerb::Occupation:
+            return model::IsGateTerrain(Field_.TerrainID(command.First));
+        case GameVerb::Attack: {
+            if (!Field_.Unit(command.First) || !Field_.InMap(command.Second)) return false;
+            // The target must lie exactly two steps away over cells of the map, as the attack
+            // ring has it.
+            bool twoStepsAway = false;
+            for (std::int32_t d = 0; d < 6; ++d) {
+                const std::int32_t between = Field_.Neighbour(d, command.First);
+                if (between == command.Second) return false;
+                for (std::int32_t e = 0; between >= 0 && e < 6; ++e) {
+                    twoStepsAway = twoStepsAway || Field_.Neighbour(e, between) == command.Second;
+                }
+            }
+            return twoStepsAway && command.Second != command.First;
+        }
+        case GameVerb::Summon: {
+            const std::int32_t slot = command.First;
+            if (!NowMap_ || slot < 0 || slot > NowMap_->MaxSummonUnit()) return false;
+            const UnitRef unit = uiAllUnit(CurrentTeam_, slot);
+            const UnitRef master = uiAllUnit(CurrentTeam_, 0);
+            // Slot 0 is the Master itself; a unit already on the field cannot come twice; the
+            // cell must be free; and without its Master on the field nobody pays.
+            return slot != 0 && unit && unit->myuuUnitConstantData() && unit->myuuNowPosition() < 0 &&
+                   Field_.InMap(command.Second) && !Field_.Unit(command.Second) && master &&
+                   Field_.Unit(master->myuuNowPosition()) == master;
+        }
+        case GameVerb::Heal: {
+            const UnitRef& repaired = Field_.Unit(command.First);
+            const UnitRef master = uiAllUnit(CurrentTeam_, 0);
+            // A Master's hit points are its army's MP: it is never repaired. Without the army's
+            // Master on the field nobody pays.
+            return repaired && !repaired->IsMaster() && master &&
+                   Field_.Unit(master->myuuNowPosition()) == master;
+        }
+    }
+    return false;
+}
+
+bool SpriteMap::ApplyMove(const GameCommand& command, bool fromNetwork) {
+    const std::int32_t fromCell = command.First;
+    const std::int32_t toCell = command.Second;
     bool result = true;
-    UnitRef unit = *moving;
+    const UnitRef unit = Field_.Unit(fromCell);
     if (fromNetwork) {
-        MoveMap_.assign(MoveMap_.size(), -1);
+        Field_.FillMove(-1);
         SpreadRange(fromCell, unit->myuuRestMovePoint(), unit->myuuUnitConstantData());
     }
-    const std::int32_t pointsLeft = MoveMap_[static_cast<std::size_t>(toCell)];
+    const std::int32_t pointsLeft = Field_.Move(toCell);
     // A target the unit cannot reach: the move is applied all the same, so that every machine
     // keeps the same field.
     if (pointsLeft < 0) result = false;
     unit->myuuRestMovePoint(pointsLeft);
     unit->myuuNowPosition(toCell);
-    CellUnit_[static_cast<std::size_t>(toCell)] = unit;
-    CellUnit_[static_cast<std::size_t>(fromCell)] = nullptr;
+    Field_.SetUnit(toCell, unit);
+    Field_.SetUnit(fromCell, nullptr);
     if (frmAllStatus_) frmAllStatus_->AddRenewData(CurrentTeam_, unit->myuuID());
     SetMode(cmIdle);
     // Repaints the emptied cell on machines where another cell was selected.
-    if (fromNetwork && globalStatus_.ThisGameMode() == 1) SelectCell(fromCell);
+    if (fromNetwork && IsNetworkGame()) SelectCell(fromCell);
     SelectCell(toCell);
     RefreshStatus();
     return result;
 }
 
-bool SpriteMap::ExecuteOccupation(std::int32_t cell, bool fromNetwork) {
-    TransactionScope transaction(*NowTransactionFlag_, host_);
-    const CommandBoard field{CellUnit_};
-    const std::int32_t armyGate = dicName2Index_ ? dicName2Index_->Lookup("B") : 0;
-    const model::MapFieldDataRef terrain = field.InMap(cell) ? mdThisMapData(cell) : nullptr;
-    const std::int32_t terrainId = terrain ? terrain->mymdID() : -1;
-    const bool gate = terrainId == kNeutralGate ||
-                      (terrainId >= armyGate && terrainId < armyGate + model::GlobalStatus::kTeamMax);
-    if (!gate) return false;
-    if (globalStatus_.ThisGameMode() == 1 && !fromNetwork) {
-        mainWindow_.CCCCommandOcupation(cell);
-        return true;
-    }
-    const UnitRef* occupying = field.UnitOn(cell);
-    if (!occupying) return false;
+bool SpriteMap::ApplyOccupation(const GameCommand& command) {
+    const std::int32_t cell = command.First;
+    const UnitRef& unit = Field_.Unit(cell);
+    if (!unit) return false;
 
     bool result = true;
-    model::UnitInformation& unit = **occupying;
-    if (unit.myuuRestMovePoint() < 1) result = false;
-    unit.myuuRestMovePoint(unit.myuuRestMovePoint() - 1);
-    const std::int32_t previousOwner = terrainId == kNeutralGate ? -1 : terrainId - armyGate;
-    globalStatus_.ObtainGate(CurrentTeam_, previousOwner);
-    mdThisMapData_[static_cast<std::size_t>(cell)] = MapFieldData(armyGate + CurrentTeam_);
+    if (unit->myuuRestMovePoint() < 1) result = false;
+    unit->myuuRestMovePoint(unit->myuuRestMovePoint() - 1);
+    globalStatus_.ObtainGate(CurrentTeam_, model::GateOwner(Field_.TerrainID(cell)));
+    Field_.SetTerrain(cell, MapFieldData(model::ArmyGateTerrain(CurrentTeam_)));
     RedrawCells({cell});
     SetMode(cmIdle);
+    // Leaving the move mode repaints the move range, the selected unit's cell included.
+    if (Field_.InMap(SelectedCell_)) SelectCell(SelectedCell_);
     RefreshStatus();
     return result;
 }
 
-bool SpriteMap::ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell, bool fromNetwork) {
-    TransactionScope transaction(*NowTransactionFlag_, host_);
-    const CommandBoard field{CellUnit_};
-    if (!field.UnitOn(attackerCell) || !field.InMap(targetCell)) return false;
-    // The target must lie exactly two steps away over cells of the map, as the attack ring has it.
-    bool twoStepsAway = false;
-    for (std::int32_t d = 0; d < 6; ++d) {
-        const std::int32_t between = NeighbourCell(d, attackerCell);
-        if (between == targetCell) return false;
-        for (std::int32_t e = 0; between >= 0 && e < 6; ++e) {
-            twoStepsAway = twoStepsAway || NeighbourCell(e, between) == targetCell;
-        }
-    }
-    if (!twoStepsAway || targetCell == attackerCell) return false;
-    if (globalStatus_.ThisGameMode() == 1 && !fromNetwork) {
-        mainWindow_.CCCCommandAtack(attackerCell, targetCell);
-        return true;
-    }
+std::int32_t SpriteMap::PrepareCombat(std::int32_t attacker, std::int32_t target) {
+    CombatCount(CombatCount_ + 1);
+    auto combat = std::make_shared<CombatData>();
+    combat->Create(*ilBack_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0], *ilUnit_[1]);
+    CombatArray_[static_cast<std::size_t>(CombatCount_)] = combat;
+    const std::int32_t shape = TargetShape(attacker, target);
+    return combat->MakeCombatResult(shape, BuildCombatFormation(shape, attacker, target), globalStatus_, true);
+}
 
+std::int32_t SpriteMap::PreviewAttack(std::int32_t attacker, std::int32_t target) {
+    ShowCombatArea(attacker, target, true);
+    const std::int32_t attacks = PrepareCombat(attacker, target);
+    PreviewedAttack_ = PreparedAttack{attacker, target, CombatCount_};
+    return attacks;
+}
+
+bool SpriteMap::ApplyAttack(const GameCommand& command, bool fromNetwork) {
+    const std::int32_t attackerCell = command.First;
+    const std::int32_t targetCell = command.Second;
     bool result = true;
     // Outside the attack mode the move map holds nothing of this attack; left as it is, its
     // stale zeros would take the attack highlight when the combat area is removed.
-    if (GameMode_ != cmAttack) MoveMap_.assign(MoveMap_.size(), -1);
+    if (GameMode_ != cmAttack) Field_.FillMove(-1);
     const std::int32_t shape = TargetShape(attackerCell, targetCell);
-    const bool previewed = CombatCount_ >= 0 &&
-                           static_cast<std::size_t>(CombatCount_) < CombatArray_.size() &&
-                           CombatArray_[static_cast<std::size_t>(CombatCount_)];
-    // A local command fights on the combat its preview created; one from the network (or a
-    // local one that had no preview) takes the next slot of the log.
-    if (fromNetwork || !previewed) {
-        CombatCount(CombatCount_ + 1);
-        auto combat = std::make_shared<CombatData>();
-        combat->Create(*ilBack_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0], *ilUnit_[1]);
-        CombatArray_[static_cast<std::size_t>(CombatCount_)] = combat;
-        if (fromNetwork &&
-            combat->MakeCombatResult(shape, BuildCombatFormation(shape, attackerCell, targetCell),
-                                     globalStatus_, true) == 0) {
-            // Nothing to hit: the combat is fought all the same, so that every machine keeps
-            // the same field.
-            result = false;
-        }
+    // A local command fights on the combat its preview prepared, while that is the latest one
+    // of the log; any other attack prepares its own and never fights again on an old one.
+    const bool previewed = !fromNetwork && PreviewedAttack_ && PreviewedAttack_->attacker == attackerCell &&
+                           PreviewedAttack_->target == targetCell && PreviewedAttack_->slot == CombatCount_;
+    PreviewedAttack_.reset();
+    // The combat area is marked as the preview marks it, so that removing the marks afterwards
+    // repaints exactly the cells of this combat (the participants lose their attack tile).
+    if (!previewed) ShowCombatArea(attackerCell, targetCell, true);
+    if (!previewed && PrepareCombat(attackerCell, targetCell) == 0 && fromNetwork) {
+        // Nothing to hit: the combat is fought all the same, so that every machine keeps the
+        // same field.
+        result = false;
     }
     CombatData& combat = *CombatArray_[static_cast<std::size_t>(CombatCount_)];
     combat.MakeCombatResult(shape, BuildCombatFormation(shape, attackerCell, targetCell), globalStatus_,
                             false);
     ++BattlesThisTurn_;
 
-    const std::string caption = std::to_string(globalStatus_.TrunCount() / NowMap_->TeamCount() + 1) +
-                                text::CaptionTurn + globalStatus_.sTeamName(CurrentTeam_) +
-                                text::CaptionArmy + std::to_string(BattlesThisTurn_) +
-                                text::CaptionCombat;
+    const std::string caption = std::to_string(RoundNumber()) + text::CaptionTurn +
+                                globalStatus_.sTeamName(CurrentTeam_) + text::CaptionArmy +
+                                std::to_string(BattlesThisTurn_) + text::CaptionCombat;
     dicCombat_[caption] = CombatCount_;
     if (frmShowCombat_) {
         frmShowCombat_->AddCombatCaption(caption);
@@ -193,8 +220,8 @@ bool SpriteMap::ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell
 
     RemoveDeadAfterCombat(attackerCell, targetCell);
     ShowCombatArea(attackerCell, targetCell, false);
-    if (const UnitRef* attacker = field.UnitOn(attackerCell)) {
-        (*attacker)->myuuRestMovePoint((*attacker)->myuuRestMovePoint() - 1);
+    if (const UnitRef& attacker = Field_.Unit(attackerCell)) {
+        attacker->myuuRestMovePoint(attacker->myuuRestMovePoint() - 1);
     }
     ShowCombatWindow(1);
     if (frmAllStatus_) frmAllStatus_->DataAllRefresh();
@@ -204,26 +231,14 @@ bool SpriteMap::ExecuteAttack(std::int32_t attackerCell, std::int32_t targetCell
     return result;
 }
 
-bool SpriteMap::ExecuteSummon(std::int32_t slot, std::int32_t cell, bool fromNetwork) {
-    TransactionScope transaction(*NowTransactionFlag_, host_);
-    const CommandBoard field{CellUnit_};
-    if (!NowMap_ || slot < 0 || slot > NowMap_->MaxSummonUnit()) return false;
+bool SpriteMap::ApplySummon(const GameCommand& command, bool fromNetwork) {
+    const std::int32_t slot = command.First;
+    const std::int32_t cell = command.Second;
     const UnitRef unit = uiAllUnit(CurrentTeam_, slot);
     const UnitRef master = uiAllUnit(CurrentTeam_, 0);
-    // Slot 0 is the Master itself; a unit already on the field cannot come twice; the cell must
-    // be free; and without its Master on the field nobody pays.
-    if (slot == 0 || !unit || !unit->myuuUnitConstantData() || unit->myuuNowPosition() >= 0 ||
-        !field.InMap(cell) || field.UnitOn(cell) || !master || master->myuuNowPosition() < 0) {
-        return false;
-    }
-    if (globalStatus_.ThisGameMode() == 1 && !fromNetwork) {
-        mainWindow_.CCCCommandSummon(slot, cell);
-        return true;
-    }
-
     bool result = true;
     unit->Reset(cell);
-    CellUnit_[static_cast<std::size_t>(cell)] = unit;
+    Field_.SetUnit(cell, unit);
     globalStatus_.SummonUnit(unit->myuuTeamNumber(), unit->myuuUnitConstantData()->myudSize());
     if (fromNetwork) {
         SummonCost_ = unit->myuuUnitConstantData()->myudSummonCost();
@@ -241,24 +256,14 @@ bool SpriteMap::ExecuteSummon(std::int32_t slot, std::int32_t cell, bool fromNet
     return result;
 }
 
-bool SpriteMap::ExecuteHeal(std::int32_t cell, bool fromNetwork) {
-    TransactionScope transaction(*NowTransactionFlag_, host_);
-    const CommandBoard field{CellUnit_};
-    const UnitRef* repaired = field.UnitOn(cell);
+bool SpriteMap::ApplyHeal(const GameCommand& command) {
+    const std::int32_t cell = command.First;
+    const UnitRef unit = Field_.Unit(cell);
     const UnitRef master = uiAllUnit(CurrentTeam_, 0);
-    // A Master's hit points are its army's MP: it is never repaired. Without the army's Master on
-    // the field nobody pays.
-    if (!repaired || IsMasterUnit(**repaired) || !master || master->myuuNowPosition() < 0) return false;
-    if (globalStatus_.ThisGameMode() == 1 && !fromNetwork) {
-        mainWindow_.CCCCommandHeal(cell);
-        return true;
-    }
-
-    model::UnitInformation& unit = **repaired;
-    const std::int32_t cost = unit.CalcRepairCost();
-    unit.Reset(cell);
+    const std::int32_t cost = unit->CalcRepairCost();
+    unit->Reset(cell);
     PayFromMaster(*master, cost);
-    if (frmAllStatus_) frmAllStatus_->AddRenewData(CurrentTeam_, unit.myuuID());
+    if (frmAllStatus_) frmAllStatus_->AddRenewData(CurrentTeam_, unit->myuuID());
     RestoreCellColour(SelectedCell_);
     SetMode(cmIdle);
     SelectCell(cell);

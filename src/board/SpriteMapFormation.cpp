@@ -64,12 +64,8 @@ std::int32_t SpriteMap::TargetShape(std::int32_t attacker, std::int32_t target) 
 CombatFormation SpriteMap::BuildCombatFormation(std::int32_t shape, std::int32_t attacker,
                                                 std::int32_t target) const {
     CombatFormation formation{};
-    const auto cells = static_cast<std::int32_t>(MoveMap_.size());
-    if ((shape != 0 && shape != 1) || attacker < 0 || attacker >= cells || target < 0 ||
-        target >= cells) {
-        return formation;
-    }
-    const UnitRef& attackerUnit = CellUnit_[static_cast<std::size_t>(attacker)];
+    if ((shape != 0 && shape != 1) || !Field_.InMap(attacker) || !Field_.InMap(target)) return formation;
+    const UnitRef& attackerUnit = Field_.Unit(attacker);
     if (!attackerUnit) return formation;
 
     // The first step leaving the map is taken second, so that a target along the edge is found.
@@ -105,11 +101,11 @@ void SpriteMap::GetUnitAt(CombatFormation& formation, std::int32_t cell, std::in
                           std::int32_t filter) const {
     if (slot < 0 || static_cast<std::size_t>(slot) >= formation.size()) return;
     UnitRef& entry = formation[static_cast<std::size_t>(slot)];
-    if (cell < 0 || static_cast<std::size_t>(cell) >= MoveMap_.size()) {
+    if (!Field_.InMap(cell)) {
         entry = nullptr;
         return;
     }
-    const UnitRef& unit = CellUnit_[static_cast<std::size_t>(cell)];
+    const UnitRef& unit = Field_.Unit(cell);
     if (!unit) return;
     if (filter == kAnyUnit) {
         entry = unit;
@@ -123,39 +119,31 @@ void SpriteMap::GetUnitAt(CombatFormation& formation, std::int32_t cell, std::in
 }
 
 void SpriteMap::ShowCombatArea(std::int32_t attacker, std::int32_t target, bool show) {
-    const auto cells = static_cast<std::int32_t>(RepairMap_.size());
-    auto onMap = [cells](std::int32_t cell) { return cell >= 0 && cell < cells; };
-    auto mark = [this](std::int32_t cell) -> std::int32_t& {
-        return RepairMap_[static_cast<std::size_t>(cell)];
-    };
     if (show) {
-        std::fill(RepairMap_.begin(), RepairMap_.end(), 0);
-        if (onMap(attacker)) {
-            mark(attacker) = kAttackerSide;
+        Field_.FillRepair(0);
+        if (Field_.InMap(attacker)) {
+            Field_.SetRepair(attacker, kAttackerSide);
             for (std::int32_t d = 0; d < kDirections; ++d) {
-                const std::int32_t next = NeighbourCell(d, attacker);
-                if (onMap(next)) mark(next) = kAttackerSide;
+                Field_.SetRepair(Field_.Neighbour(d, attacker), kAttackerSide);
             }
         }
-        if (onMap(target)) {
-            mark(target) = kTargetSide;
+        if (Field_.InMap(target)) {
+            Field_.SetRepair(target, kTargetSide);
             for (std::int32_t d = 0; d < kDirections; ++d) {
-                const std::int32_t next = NeighbourCell(d, target);
-                if (onMap(next)) mark(next) += kTargetSide;
+                const std::int32_t next = Field_.Neighbour(d, target);
+                Field_.SetRepair(next, Field_.Repair(next) + kTargetSide);
             }
         }
     }
 
     std::vector<std::int32_t> changed;
-    for (std::int32_t cell = 0; cell < cells; ++cell) {
-        if (mark(cell) <= 0) continue;
+    for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
+        if (Field_.Repair(cell) <= 0) continue;
         if (show) {
-            CellColour_[static_cast<std::size_t>(cell)] =
-                model::GlobalStatus::gcArrayComplete(CurrentTeam_);
-        } else if (MoveMap_[static_cast<std::size_t>(cell)] == 0) {
+            Field_.SetTile(cell, model::GlobalStatus::gcArrayComplete(CurrentTeam_));
+        } else if (GameMode_ == cmAttack && Field_.Move(cell) == 0) {
             // A cell of the attack ring goes back to the attack highlight.
-            CellColour_[static_cast<std::size_t>(cell)] =
-                model::GlobalStatus::gcArrayNormal(CurrentTeam_);
+            Field_.SetTile(cell, model::GlobalStatus::gcArrayNormal(CurrentTeam_));
         } else {
             RestoreCellColour(cell);
         }
@@ -165,11 +153,7 @@ void SpriteMap::ShowCombatArea(std::int32_t attacker, std::int32_t target, bool 
 }
 
 void SpriteMap::RemoveDeadAfterCombat(std::int32_t attacker, std::int32_t target) {
-    const auto cells = static_cast<std::int32_t>(CellUnit_.size()) - 1;
-    auto unitOn = [this, cells](std::int32_t cell) -> const model::UnitInformation* {
-        if (cell < 0 || cell >= cells) return nullptr;
-        return CellUnit_[static_cast<std::size_t>(cell)].get();
-    };
+    auto unitOn = [this](std::int32_t cell) { return Field_.Unit(cell).get(); };
     const model::UnitInformation* attackerUnit = unitOn(attacker);
     if (!attackerUnit) return;
     // Taken before anything is removed: the attacker itself may fall.
@@ -190,21 +174,24 @@ void SpriteMap::RemoveDeadAfterCombat(std::int32_t attacker, std::int32_t target
 }
 
 void SpriteMap::RemoveIfDead(std::int32_t cell) {
-    if (cell < 0 || static_cast<std::size_t>(cell) + 1 >= CellUnit_.size()) return;
     // Held here: the defeat of its army may run pending events while it is being removed.
-    const UnitRef unit = CellUnit_[static_cast<std::size_t>(cell)];
+    const UnitRef unit = Field_.Unit(cell);
     if (!unit) return;
     unit->ParticipateAttack();
     if (unit->myuuCondition() != model::ucDead) return;
 
     const model::UnitData* type = unit->myuuUnitConstantData();
     globalStatus_.DeadUnit(unit->myuuTeamNumber(), type ? type->myudSize() : 0);
+    // Out of play before its army's defeat is decided, but still on its cell meanwhile.
     unit->myuuNowPosition(-1);
-    if (type && type->IsMaster()) DefeatArmy(unit->myuuTeamNumber());
-    if (static_cast<std::size_t>(cell) < CellUnit_.size() &&
-        CellUnit_[static_cast<std::size_t>(cell)] == unit) {
-        CellUnit_[static_cast<std::size_t>(cell)] = nullptr;
-    }
+    if (unit->IsMaster()) DefeatArmy(unit->myuuTeamNumber());
+    if (Field_.Unit(cell) == unit) Field_.SetUnit(cell, nullptr);
+}
+
+void SpriteMap::TakeOffField(const UnitRef& unit) {
+    const std::int32_t cell = unit->myuuNowPosition();
+    unit->myuuNowPosition(-1);
+    if (Field_.Unit(cell) == unit) Field_.SetUnit(cell, nullptr);
 }
 
 }  // namespace vasq::board

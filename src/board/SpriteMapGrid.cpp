@@ -18,14 +18,6 @@ constexpr std::int32_t kCellPitch = 33;
 constexpr std::int32_t kCellSize = 32;
 constexpr std::int32_t kOddRowShift = 16;
 
-constexpr std::int16_t kFlyingSkill = 8;
-
-struct Offset {
-    std::int32_t dx;
-    std::int32_t dy;
-};
-// Directions 0 right, 1 lower right, 2 lower left, 3 left, 4 upper left, 5 upper right.
-constexpr Offset kNeighbourOffset[6] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}, {0, -1}};
 
 }  // namespace
 
@@ -40,30 +32,10 @@ void SpriteMap::CombatCount(std::int32_t value) {
     CombatArray_.resize(static_cast<std::size_t>(grown) + 1);
 }
 
-std::int32_t SpriteMap::CellAt(std::int32_t x, std::int32_t y) const {
-    if (x < -1 || y < -1 || x >= CellGridWidth_ - 1 || y >= CellGridHeight_ - 1) return -1;
-    return CellGrid_[static_cast<std::size_t>(y + 1) * static_cast<std::size_t>(CellGridWidth_) +
-                     static_cast<std::size_t>(x + 1)];
-}
-
-std::int32_t SpriteMap::CellX(std::int32_t cell) const {
-    if (cell < 0 || static_cast<std::size_t>(cell) >= CellSkewX_.size()) return -1;
-    return CellSkewX_[static_cast<std::size_t>(cell)];
-}
-
-std::int32_t SpriteMap::CellY(std::int32_t cell) const {
-    if (cell < 0 || static_cast<std::size_t>(cell) >= CellRow_.size()) return -1;
-    return CellRow_[static_cast<std::size_t>(cell)];
-}
-
 std::int32_t SpriteMap::NeighbourCell(std::int32_t direction, std::int32_t cell) const {
     if (direction < 0) return SelectedCell_;
     if (cell == -2) cell = SelectedCell_;
-    if (direction > 5 || cell < 0 || static_cast<std::size_t>(cell) >= CellSkewX_.size()) {
-        return -1;
-    }
-    const Offset& offset = kNeighbourOffset[direction];
-    return CellAt(CellX(cell) + offset.dx, CellY(cell) + offset.dy);
+    return Field_.Neighbour(direction, cell);
 }
 
 std::int32_t SpriteMap::HitTestCell(float X, float Y) const {
@@ -79,7 +51,7 @@ std::int32_t SpriteMap::HitTestCell(float X, float Y) const {
 }
 
 PixelRect SpriteMap::CellRect(std::int32_t cell) const {
-    std::int32_t columns = NowMap_ ? NowMap_->MaxColumn() : 0;
+    const std::int32_t columns = Field_.Columns();
     if (columns <= 0 || cell < 0) return {};
     std::int32_t row = cell / columns;
     std::int32_t column = cell % columns;
@@ -89,11 +61,11 @@ PixelRect SpriteMap::CellRect(std::int32_t cell) const {
 
 bool SpriteMap::CanEnterCell(std::int32_t cell, const model::UnitData* unitType) const {
     if (!unitType) return true;
-    model::MapFieldDataRef terrain = mdThisMapData(cell);
+    const model::MapFieldDataRef& terrain = Field_.Terrain(cell);
     if (!terrain) return false;
     const std::string& name = terrain->mymdName();
     if (name == "Wall") return false;
-    if (unitType->myudDefensiveSkill() & kFlyingSkill) return name != "Mist";
+    if (unitType->IsFlying()) return name != "Mist";
     return name != "Rock";
 }
 
@@ -103,9 +75,8 @@ bool SpriteMap::CanEnterCell(std::int32_t cell, const model::UnitData* unitType)
 // stack; the table it leaves is the same.
 void SpriteMap::SpreadRange(std::int32_t cell, std::int32_t points,
                             const model::UnitData* unitType) {
-    if (cell < 0 || static_cast<std::size_t>(cell) >= MoveMap_.size()) return;
-    auto at = [this](std::int32_t c) -> std::int32_t& { return MoveMap_[static_cast<std::size_t>(c)]; };
-    if (at(cell) < points) at(cell) = points;
+    if (!Field_.InMap(cell)) return;
+    if (Field_.Move(cell) < points) Field_.SetMove(cell, points);
 
     const std::int32_t ownGroup = model::GlobalStatus::TeamToGroup(CurrentTeam_);
     std::priority_queue<std::pair<std::int32_t, std::int32_t>> pending;
@@ -113,16 +84,16 @@ void SpriteMap::SpreadRange(std::int32_t cell, std::int32_t points,
     while (!pending.empty()) {
         auto [left, from] = pending.top();
         pending.pop();
-        if (left <= 0 || left < at(from)) continue;
+        if (left <= 0 || left < Field_.Move(from)) continue;
 
         std::int32_t budget = left - 1;
         std::int32_t targets[6];
         int targetCount = 0;
         bool chargePaid = false;
         for (std::int32_t d = 0; d < 6; ++d) {
-            std::int32_t next = NeighbourCell(d, from);
-            if (next < 0 || at(next) >= budget) continue;
-            const UnitRef& unit = CellUnit_[static_cast<std::size_t>(next)];
+            const std::int32_t next = Field_.Neighbour(d, from);
+            if (next < 0 || Field_.Move(next) >= budget) continue;
+            const UnitRef& unit = Field_.Unit(next);
             bool passable = !unit || !unitType ||
                             model::GlobalStatus::TeamToGroup(unit->myuuTeamNumber()) == ownGroup;
             if (passable) {
@@ -133,26 +104,23 @@ void SpriteMap::SpreadRange(std::int32_t cell, std::int32_t points,
             }
         }
         for (int i = 0; i < targetCount; ++i) {
-            if (at(targets[i]) >= budget) continue;
-            at(targets[i]) = budget;
+            if (Field_.Move(targets[i]) >= budget) continue;
+            Field_.SetMove(targets[i], budget);
             pending.push({budget, targets[i]});
         }
     }
 }
 
 void SpriteMap::RestoreCellColour(std::int32_t cell) {
-    if (cell < 0 || static_cast<std::size_t>(cell) >= CellColour_.size() ||
-        static_cast<std::size_t>(cell) >= CellUnit_.size()) {
-        return;
-    }
-    const UnitRef& unit = CellUnit_[static_cast<std::size_t>(cell)];
+    if (!Field_.InMap(cell)) return;
+    const UnitRef& unit = Field_.Unit(cell);
     std::int32_t tile = 0;
     if (unit) {
         tile = unit->myuuAttackAbleFlag()
                    ? model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())
                    : model::GlobalStatus::gcArrayComplete(unit->myuuTeamNumber());
     }
-    CellColour_[static_cast<std::size_t>(cell)] = tile;
+    Field_.SetTile(cell, tile);
 }
 
 }  // namespace vasq::board

@@ -16,10 +16,7 @@ void SpriteMap::UpdateMenus() {
         mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, false);
         return;
     }
-    const model::UnitInformation* unit =
-        static_cast<std::size_t>(SelectedCell_) < CellUnit_.size()
-            ? CellUnit_[static_cast<std::size_t>(SelectedCell_)].get()
-            : nullptr;
+    const model::UnitInformation* unit = Field_.Unit(SelectedCell_).get();
     if (!unit) {
         mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
         return;
@@ -28,8 +25,7 @@ void SpriteMap::UpdateMenus() {
 
     const bool otherTurn = GameMode_ == cmOtherTurn;
     const bool ownArmy = !otherTurn && unit->myuuTeamNumber() == CurrentTeam_;
-    const bool master = ownArmy && unit->myuuUnitConstantData() &&
-                        unit->myuuUnitConstantData()->IsMaster();
+    const bool master = ownArmy && unit->IsMaster();
     mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, !otherTurn);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeMove, ownArmy);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeAttack, ownArmy && !master);

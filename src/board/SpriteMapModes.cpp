@@ -47,7 +47,7 @@ void SpriteMap::SetMode(std::int32_t request) {
             SetMode(cmIdle);
             return;
         case cmIdle:
-            if (globalStatus_.ThisGameMode() == 1 && globalStatus_.MyTeam() != CurrentTeam_) {
+            if (IsNetworkGame() && globalStatus_.MyTeam() != CurrentTeam_) {
                 SetMode(cmOtherTurn);
             } else {
                 GameMode_ = cmIdle;
@@ -88,10 +88,9 @@ void SpriteMap::SelectCell(std::int32_t cell) {
         RestoreCellColour(old);
         changed.push_back(old);
     }
-    if (cell >= 0 && static_cast<std::size_t>(cell) + 1 < CellUnit_.size()) {
-        const UnitRef& unit = CellUnit_[static_cast<std::size_t>(cell)];
-        CellColour_[static_cast<std::size_t>(cell)] =
-            unit ? model::GlobalStatus::gcArraySelected(unit->myuuTeamNumber()) : 1;
+    if (Field_.InMap(cell)) {
+        const UnitRef& unit = Field_.Unit(cell);
+        Field_.SetTile(cell, unit ? model::GlobalStatus::gcArraySelected(unit->myuuTeamNumber()) : 1);
         changed.push_back(cell);
     }
     if (!changed.empty()) RedrawCells(changed);

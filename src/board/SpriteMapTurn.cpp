@@ -25,76 +25,77 @@ constexpr char EnemyArmyFell[] = "敵軍は全滅しました。";
 constexpr char VictoryTitle[] = "勝利";
 }  // namespace text
 
-bool IsMaster(const model::UnitInformation& unit) {
-    return unit.myuuUnitConstantData() && unit.myuuUnitConstantData()->IsMaster();
-}
-
 }  // namespace
 
 void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     while (!NowTransactionFlag_->StartTransaction()) host_.DoEvents();
-    const bool networkGame = globalStatus_.ThisGameMode() == 1;
 
     // A local turn end in a network game only asks the server; its turn change comes back.
-    if (!fromNetwork && !isStart && networkGame) {
-        mainWindow_.CCCTurn();
+    if (!fromNetwork && !isStart && IsNetworkGame()) {
+        if (network_) network_->CCCTurn();
         NowTransactionFlag_->EndTransaction();
         return;
     }
 
-    const std::int32_t teams = NowMap_->TeamCount();
     // A start from a save text resumes the saved turn: the saving army's turn is not skipped, and
     // every machine of a network game stays on the same army.
     if (!isStart) globalStatus_.TurnPlus();
     BattlesThisTurn_ = 0;
-    CurrentTeam_ = globalStatus_.TrunCount() % teams;
+    CurrentTeam_ = globalStatus_.TrunCount() % NowMap_->TeamCount();
+    RefreshFieldUnits(isStart);
+    if (!isStart) RecoverMasters();
+    RefreshSaveText();
+    NowTransactionFlag_->EndTransaction();
 
+    BeginCurrentTurn(isStart, fromNetwork);
+}
+
+void SpriteMap::RefreshFieldUnits(bool isStart) {
     std::vector<std::int32_t> changed;
-    for (std::size_t cell = 0; cell + 1 < CellUnit_.size(); ++cell) {
-        UnitRef& unit = CellUnit_[cell];
-        std::int32_t& tile = CellColour_[cell];
+    for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
+        const UnitRef unit = Field_.Unit(cell);
+        const std::int32_t tile = Field_.Tile(cell);
         if (!unit) {
             if (tile != 0) {
-                tile = 0;
-                changed.push_back(static_cast<std::int32_t>(cell));
+                Field_.SetTile(cell, 0);
+                changed.push_back(cell);
             }
             continue;
         }
         unit->NewTurn(isStart);
         // A unit that poison has killed leaves as a combat death does; a Master at 0 MP stays
         // and gets its recovery below.
-        if (unit->myuuHitPoint() <= 0 && !IsMaster(*unit)) {
+        if (unit->myuuHitPoint() <= 0 && !unit->IsMaster()) {
             if (unit->myuuUnitConstantData()) {
                 globalStatus_.DeadUnit(unit->myuuTeamNumber(), unit->myuuUnitConstantData()->myudSize());
             }
-            unit->myuuNowPosition(-1);
-            unit = nullptr;
-            tile = 0;
-            changed.push_back(static_cast<std::int32_t>(cell));
+            TakeOffField(unit);
+            Field_.SetTile(cell, 0);
+            changed.push_back(cell);
         } else if (tile != model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())) {
-            tile = model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber());
-            changed.push_back(static_cast<std::int32_t>(cell));
+            Field_.SetTile(cell, model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber()));
+            changed.push_back(cell);
         }
     }
     if (!changed.empty()) RedrawCells(changed);
+}
 
-    if (!isStart) {
-        for (std::int32_t army = 0; army < teams; ++army) {
-            UnitRef master = uiAllUnit(army, 0);
-            if (!master) continue;
-            std::int64_t mp = static_cast<std::int64_t>(master->myuuHitPoint()) +
-                              static_cast<std::int64_t>(globalStatus_.GateCount(army)) * NowMap_->MpRecovery();
-            mp = std::clamp<std::int64_t>(mp, 1, std::numeric_limits<std::int32_t>::max());
-            master->myuuHitPoint(static_cast<std::int32_t>(mp));
-        }
+void SpriteMap::RecoverMasters() {
+    for (std::int32_t army = 0; army < NowMap_->TeamCount(); ++army) {
+        UnitRef master = uiAllUnit(army, 0);
+        if (!master) continue;
+        std::int64_t mp = static_cast<std::int64_t>(master->myuuHitPoint()) +
+                          static_cast<std::int64_t>(globalStatus_.GateCount(army)) * NowMap_->MpRecovery();
+        mp = std::clamp<std::int64_t>(mp, 1, std::numeric_limits<std::int32_t>::max());
+        master->myuuHitPoint(static_cast<std::int32_t>(mp));
     }
+}
 
-    RefreshSaveText();
-    NowTransactionFlag_->EndTransaction();
-
+void SpriteMap::BeginCurrentTurn(bool isStart, bool fromNetwork) {
+    const bool networkGame = IsNetworkGame();
     if (globalStatus_.EnableTeam(CurrentTeam_)) {
-        if (fromNetwork && networkGame && CurrentTeam_ == globalStatus_.MyTeam()) {
-            mainWindow_.CCCChange(globalStatus_.TrunCount(), saveData_.SaveData());
+        if (fromNetwork && networkGame && CurrentTeam_ == globalStatus_.MyTeam() && network_) {
+            network_->CCCChange(globalStatus_.TrunCount(), saveData_.SaveData());
         }
         UnitRef master = uiAllUnit(CurrentTeam_, 0);
         SelectCell(master ? master->myuuNowPosition() : -1);
@@ -104,7 +105,9 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     }
 
     bool anyInPlay = false;
-    for (std::int32_t army = 0; army < teams; ++army) anyInPlay = anyInPlay || globalStatus_.EnableTeam(army);
+    for (std::int32_t army = 0; army < NowMap_->TeamCount(); ++army) {
+        anyInPlay = anyInPlay || globalStatus_.EnableTeam(army);
+    }
     if (!anyInPlay) {
         // Nobody is left to play: skipping would never end.
         SetMode(cmGameOver);
@@ -142,11 +145,11 @@ void SpriteMap::DefeatArmy(std::int32_t army) {
             UnitRef unit = uiAllUnit(army, slot);
             if (!unit) continue;
             const std::int32_t cell = unit->myuuNowPosition();
+            const bool onField = Field_.Unit(cell) == unit;
             unit->myuuCondition(model::ucNotSummoned);
-            unit->myuuNowPosition(-1);
-            if (cell >= 0 && static_cast<std::size_t>(cell) + 1 < CellUnit_.size()) {
-                CellUnit_[static_cast<std::size_t>(cell)] = nullptr;
-                CellColour_[static_cast<std::size_t>(cell)] = 0;
+            TakeOffField(unit);
+            if (onField) {
+                Field_.SetTile(cell, 0);
                 emptied.push_back(cell);
             }
         }
@@ -157,7 +160,7 @@ void SpriteMap::DefeatArmy(std::int32_t army) {
         return;
     }
 
-    const std::int32_t playerGroup = globalStatus_.ThisGameMode() == 1
+    const std::int32_t playerGroup = IsNetworkGame()
                                          ? model::GlobalStatus::TeamToGroup(globalStatus_.MyTeam())
                                          : 0;
     if (group == playerGroup) {
@@ -165,8 +168,11 @@ void SpriteMap::DefeatArmy(std::int32_t army) {
     } else {
         host_.MsgBox({text::EnemyArmyFell, MsgButtons::OKOnly, MsgIcon::Information, text::VictoryTitle});
     }
+    // The field status window goes on showing the cell it showed; only the selection tile goes.
+    const std::int32_t shown = SelectedCell_;
     SetMode(cmGameOver);
     SelectCell(-1);
+    SelectedCell_ = shown;
 }
 
 }  // namespace vasq::board

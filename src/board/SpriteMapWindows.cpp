@@ -56,8 +56,7 @@ void SpriteMap::ShowStatusForm() {
 
     if (globalStatus_.TrunCount() >= 0) {
         window.SetText(Text::labTurn,
-                       text::TurnBefore +
-                           std::to_string(globalStatus_.TrunCount() / NowMap_->TeamCount() + 1) +
+                       text::TurnBefore + std::to_string(RoundNumber()) +
                            text::TurnMiddle + globalStatus_.sTeamName(CurrentTeam_) + text::TurnAfter);
     }
     window.SetText(Text::txtIndexCoordinatePoints, std::to_string(SelectedCell_));
@@ -72,7 +71,7 @@ void SpriteMap::ShowStatusForm() {
     window.SetText(Text::labFieldPower, globalStatus_.DisplayFieldType(globalStatus_.FieldPowerType()) +
                                             ": " + std::to_string(globalStatus_.FieldPowerCount()));
 
-    const UnitRef& unit = CellUnit_[static_cast<std::size_t>(SelectedCell_)];
+    const UnitRef& unit = Field_.Unit(SelectedCell_);
     if (unit && unit->myuuUnitConstantData()) {
         const model::UnitData& type = *unit->myuuUnitConstantData();
         const std::size_t sheet = unit->myuuTeamNumber() % 2 != 0 ? 1 : 0;
@@ -98,15 +97,12 @@ void SpriteMap::ShowDetailForm() {
     using Column = UnitDetailPort::WeaponColumn;
     if (!DetailWindow_) return;
     UnitDetailPort& window = *DetailWindow_;
-    const UnitRef* unit =
-        SelectedCell_ >= 0 && static_cast<std::size_t>(SelectedCell_) < CellUnit_.size()
-            ? &CellUnit_[static_cast<std::size_t>(SelectedCell_)]
-            : nullptr;
-    if (!unit || !*unit || !(*unit)->myuuUnitConstantData()) {
+    const UnitRef& unit = Field_.Unit(SelectedCell_);
+    if (!unit || !unit->myuuUnitConstantData()) {
         window.Hide();
         return;
     }
-    const model::UnitData& type = *(*unit)->myuuUnitConstantData();
+    const model::UnitData& type = *unit->myuuUnitConstantData();
     window.ClearWeaponRows();
 
     // The detail window always pictures the type from the second sheet, whatever the army.
@@ -214,7 +210,7 @@ void SpriteMap::comShowDetail_Click() { ShowDetailForm(); }
 
 void SpriteMap::frmAllStatus_UnitShow(std::int32_t Index) {
     // Only a cell of the map in play can be selected; anything else leaves the selection alone.
-    if (Index < 0 || static_cast<std::size_t>(Index) + 1 >= CellUnit_.size()) return;
+    if (!Field_.InMap(Index)) return;
     // A command mode acts on the selected unit: picking another unit leaves the mode first, so
     // the next click cannot move or attack with a unit whose range was never shown.
     if (GameMode_ >= cmMove && GameMode_ <= cmRepair) SetMode(cmIdle);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "model/UnitWeapon.h"
 #include "model/modClassIDGenerator.h"
 
 namespace vasq::model {
@@ -9,7 +10,6 @@ namespace vasq::model {
 namespace {
 
 constexpr std::array<const char*, GlobalStatus::kTeamMax> kDefaultTeamName = {"青", "赤", "黄", "緑"};
-constexpr std::array<const char*, 6> kFieldTypeName = {"無", "火", "風", "水", "地", "心"};
 
 constexpr std::array<std::int32_t, GlobalStatus::kTeamMax> kArrayNormal = {5, 8, 11, 14};
 constexpr std::array<std::int32_t, GlobalStatus::kTeamMax> kArrayComplete = {4, 7, 10, 13};
@@ -38,8 +38,11 @@ GlobalStatus::GlobalStatus() : classDebugID_(modClassIDGenerator::NextClassID())
 }
 
 std::string GlobalStatus::DisplayFieldType(std::int32_t FieldType) const {
-    if (FieldType < 0 || FieldType >= kFieldTypeCount) return {};
-    return kFieldTypeName[FieldType];
+    return FieldTypeText(FieldType);
+}
+
+std::int32_t GlobalStatus::RoundNumber(std::int32_t TeamCount) const {
+    return TeamCount > 0 ? trunCount_ / TeamCount + 1 : 1;
 }
 
 bool GlobalStatus::EnableTeam(std::int32_t Team) const {

@@ -8,6 +8,12 @@
 
 namespace vasq::model {
 
+// GameKind: where the commands of a game come from.
+enum GameKind : std::int32_t {
+    gkLocal = 0,    // one machine plays every army
+    gkNetwork = 1,  // every command travels through the server
+};
+
 class GlobalStatus {
 public:
     static constexpr int kTeamMax = 4;
@@ -40,6 +46,9 @@ public:
     void MyTeam(std::int32_t Team) { myTeam_ = Team; }
     // GameKind: 0 local game, 1 network game.
     std::int32_t ThisGameMode() const { return thisGameMode_; }
+    bool IsNetworkGame() const { return thisGameMode_ == gkNetwork; }
+    // The round shown to users: TrunCount \ TeamCount + 1 (1 before the first turn change).
+    std::int32_t RoundNumber(std::int32_t TeamCount) const;
 
     void TurnPlus();
     void SetEnableTeam(std::int32_t Team);

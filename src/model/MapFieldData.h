@@ -33,4 +33,21 @@ private:
 
 using MapFieldDataRef = std::shared_ptr<const MapFieldData>;
 
+// Gates among the terrain indexes (TerrainID): 1 the neutral gate, 2 to 5 the gates of armies 0
+// to 3 (map codes "B", "R", "Y", "G"), 6 to 9 further neutral gates.
+inline constexpr std::int32_t kNeutralGateTerrain = 1;
+inline constexpr std::int32_t kFirstArmyGateTerrain = 2;
+inline constexpr std::int32_t kLastGateTerrain = 9;
+
+inline bool IsGateTerrain(std::int32_t TerrainID) {
+    return TerrainID >= kNeutralGateTerrain && TerrainID <= kLastGateTerrain;
+}
+// The terrain of army Team's gate.
+inline std::int32_t ArmyGateTerrain(std::int32_t Team) { return kFirstArmyGateTerrain + Team; }
+// The army that holds a gate terrain; -1 for a neutral gate or a terrain that is no gate.
+inline std::int32_t GateOwner(std::int32_t TerrainID) {
+    const std::int32_t army = TerrainID - kFirstArmyGateTerrain;
+    return army >= 0 && army < 4 ? army : -1;
+}
+
 }  // namespace vasq::model

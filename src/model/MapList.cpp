@@ -1,5 +1,6 @@
 #include "model/MapList.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "model/TextFields.h"
@@ -19,6 +20,25 @@ constexpr std::string_view DetailUnit = "体";
 constexpr std::string_view NoMaps = "マップが見つかりません。MAP フォルダにマップファイル（.ini）を置いてください。";
 }  // namespace text
 
+std::string WithCapitals(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+// The folder's names in name order with case ignored (letters compared as capitals), so that
+// the first of two files with one map name is the same file on every machine; names that differ
+// only in case keep a fixed order between them too.
+std::vector<std::string> InNameOrder(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string foldedA = WithCapitals(a);
+        const std::string foldedB = WithCapitals(b);
+        return foldedA != foldedB ? foldedA < foldedB : a < b;
+    });
+    return names;
+}
+
 }  // namespace
 
 std::optional<float> MapList::VersionNumber(std::string_view text) {
@@ -32,7 +52,7 @@ std::optional<float> MapList::VersionNumber(std::string_view text) {
 }
 
 MapList::MapList() {
-    for (const std::string& name : platform::ListProgramFolder(kMapFolder)) {
+    for (const std::string& name : InNameOrder(platform::ListProgramFolder(kMapFolder))) {
         if (name.size() < kMapFileSuffix.size() ||
             name.compare(name.size() - kMapFileSuffix.size(), kMapFileSuffix.size(), kMapFileSuffix) != 0) {
             continue;

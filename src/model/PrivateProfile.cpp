@@ -36,9 +36,15 @@ std::string CutToReadBuffer(std::string text) {
 
 bool WriteString(std::string_view FileName, std::string_view Section, std::string_view Key,
                  std::string_view Value) {
+    const platform::ProfileValue one{Key, Value};
+    return WriteStrings(FileName, Section, std::span(&one, 1));
+}
+
+bool WriteStrings(std::string_view FileName, std::string_view Section,
+                  std::span<const platform::ProfileValue> Values) {
     auto path = platform::ResolveProgramPath(FileName);
     if (!path) return false;
-    return platform::WriteProfileString(*path, Section, Key, Value);
+    return platform::WriteProfileStrings(*path, Section, Values);
 }
 
 std::string GetString(std::string_view FileName, std::string_view Section, std::string_view Key,
@@ -98,6 +104,16 @@ bool Write(const IntKey& key, std::string_view value) {
 
 bool Write(const TextKey& key, std::string_view value) {
     return PrivateProfile::WriteString(FileName, key.Section, key.Key, value);
+}
+
+bool Write(const std::vector<IntValue>& values) {
+    if (values.empty()) return true;
+    std::vector<platform::ProfileValue> entries;
+    for (const IntValue& v : values) {
+        if (v.Key.Section != values.front().Key.Section) return false;
+        entries.push_back({v.Key.Key, v.Value});
+    }
+    return PrivateProfile::WriteStrings(FileName, values.front().Key.Section, entries);
 }
 
 }  // namespace vasq::model::Settings

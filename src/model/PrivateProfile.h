@@ -4,8 +4,12 @@
 // integer 0 reads as the caller's default.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/Profile.h"
 
 namespace vasq::model::PrivateProfile {
 
@@ -13,6 +17,11 @@ namespace vasq::model::PrivateProfile {
 // refused or the file could not be written; callers may ignore it.
 bool WriteString(std::string_view FileName, std::string_view Section, std::string_view Key,
                  std::string_view Value);
+
+// Writes several keys of Section in one rewrite of the file. When the name or any one of the
+// values is refused nothing is written, so the file never holds half of the update.
+bool WriteStrings(std::string_view FileName, std::string_view Section,
+                  std::span<const platform::ProfileValue> Values);
 
 // The stored text, or Default when the file is missing or the text is empty or missing.
 // A text is cut at its first NUL and at the 32766 bytes that the read buffer holds.
@@ -76,5 +85,15 @@ std::int32_t Read(const IntKey& key);
 std::string Read(const TextKey& key);
 bool Write(const IntKey& key, std::string_view value);
 bool Write(const TextKey& key, std::string_view value);
+
+// A value for one key of a window's geometry.
+struct IntValue {
+    IntKey Key;
+    std::string Value;
+};
+
+// Writes several keys of one section in one rewrite of the settings file; nothing is written
+// when any of them is refused or the keys belong to different sections.
+bool Write(const std::vector<IntValue>& values);
 
 }  // namespace vasq::model::Settings

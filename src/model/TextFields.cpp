@@ -18,8 +18,11 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
     text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    // One sign at most: from_chars would take the '-' of "+-5" as the number's own.
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+    if (text.front() == '+') text.remove_prefix(1);
     std::int32_t value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

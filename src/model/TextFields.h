@@ -15,7 +15,7 @@ std::string Join(std::initializer_list<std::string_view> pieces);
 // Without the blanks and tabs around it.
 std::string_view TrimBlanks(std::string_view text);
 
-// A whole number with an optional sign, blanks around it allowed; nullopt for anything else,
+// A whole number with at most one sign, blanks around it allowed; nullopt for anything else,
 // including a number beyond 32 bits.
 std::optional<std::int32_t> ParseWholeNumber(std::string_view text);
 

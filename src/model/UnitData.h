@@ -48,6 +48,9 @@ public:
     std::int32_t myudImageNumber() const { return imageNumber_; }
 
     bool IsMaster() const { return id_ < 0; }
+    // Defensive skill 8: flies over rock, but not into mist.
+    bool IsFlying() const { return (defensiveSkill_ & kFlyingSkill) != 0; }
+    static constexpr std::int16_t kFlyingSkill = 8;
 
 private:
     std::int32_t id_ = 0;

@@ -67,7 +67,9 @@ void UnitInformation::Reset(std::int32_t Position) {
 
 std::int32_t UnitInformation::Damage(std::int32_t Point) {
     const std::int64_t left = static_cast<std::int64_t>(hitPoint_) - Point;
-    if (left > 0) {
+    // Only real damage kills: a Master left at 0 MP by a payment survives a hit of 0 (and the
+    // poison of a type without hit points) and dies to the first point taken.
+    if (left > 0 || Point <= 0) {
         hitPoint_ = Clamp32(left);
         return hitPoint_;
     }

@@ -27,7 +27,8 @@ public:
     // Puts the unit on cell Position in full health; move points are kept.
     void Reset(std::int32_t Position);
     // Takes Point hit points away (a negative Point heals, uncapped); returns the hit points left.
-    // Reaching 0 or less kills the unit: hit points 0, condition 1 (when it is alive).
+    // Real damage (Point above 0) that leaves 0 or less kills the unit: hit points 0, condition 1
+    // (when it is alive).
     std::int32_t Damage(std::int32_t Point);
     // Takes away the right to attack this turn; always 0.
     std::int32_t ParticipateAttack();
@@ -38,6 +39,9 @@ public:
     // Refresh at the start of a turn. With LoadFlag (game start or load) only the attack right
     // and the move points are restored; otherwise disable turns count down and poison bites.
     std::int32_t NewTurn(bool LoadFlag = false);
+
+    // A unit whose type is a Master (a negative myudID).
+    bool IsMaster() const { return unitConstantData_ && unitConstantData_->IsMaster(); }
 
     std::string DisplayHitPoint() const;
     std::string DisplayCondition() const;

@@ -14,4 +14,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // CP932 to UTF-8. Bytes that do not decode become U+FFFD; never fails.
 std::string AnsiToUtf8(std::string_view ansi);
 
+// The text with every byte that is not well-formed UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 }  // namespace vasq::platform

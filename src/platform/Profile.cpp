@@ -15,6 +15,23 @@ namespace vasq::platform {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file that begins with the UTF-8 byte-order mark, as modern editors save it, is UTF-8
+// throughout; every other file is CP932.
+struct FileEncoding {
+    bool utf8 = false;
+
+    std::string ToText(std::string_view raw) const { return utf8 ? ValidUtf8(raw) : AnsiToUtf8(raw); }
+    std::string ToFile(std::string_view text) const { return utf8 ? ValidUtf8(text) : Utf8ToAnsi(text); }
+};
+
+// Takes the mark off the front of the bytes and says how the rest is encoded.
+FileEncoding TakeEncoding(std::string_view& bytes) {
+    if (!bytes.starts_with(kUtf8Mark)) return {};
+    bytes.remove_prefix(kUtf8Mark.size());
+    return {true};
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,7 +53,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
-// One line of a profile file: its raw CP932 bytes (kept for writing) and what it means.
+// One line of a profile file: its raw bytes (kept for writing) and what it means.
 struct ProfileLine {
     std::string_view raw;         // without the line end
     std::string_view end;         // "\r\n", "\n", "\r" or empty for a last line without one
@@ -46,12 +63,12 @@ struct ProfileLine {
     std::size_t valueOffset = 0;  // where the value starts in raw (after "=" and blanks)
 };
 
-ProfileLine ClassifyLine(std::string_view raw, std::string_view end) {
+ProfileLine ClassifyLine(std::string_view raw, std::string_view end, FileEncoding encoding) {
     ProfileLine line;
     line.raw = raw;
     line.end = end;
     // CP932 trail bytes include '[', ']' and '\', so the line is judged in UTF-8, where they cannot hide.
-    std::string text = AnsiToUtf8(raw);
+    std::string text = encoding.ToText(raw);
     std::string_view trimmed = TrimBlanks(text);
     if (trimmed.empty()) {
         line.kind = LineKind::Blank;
@@ -77,7 +94,8 @@ ProfileLine ClassifyLine(std::string_view raw, std::string_view end) {
     line.kind = LineKind::Key;
     line.name = TrimBlanks(trimmed.substr(0, equals));
     line.value = TrimBlanks(trimmed.substr(equals + 1));
-    // '=' is never a CP932 trail byte, so the first one in the raw bytes is the same '='.
+    // '=' is never a CP932 trail byte nor part of a UTF-8 sequence, so the first one in the raw
+    // bytes is the same '='.
     std::size_t offset = raw.find('=') + 1;
     while (offset < raw.size() && IsBlank(raw[offset])) ++offset;
     line.valueOffset = offset;
@@ -85,17 +103,17 @@ ProfileLine ClassifyLine(std::string_view raw, std::string_view end) {
 }
 
 // CR LF, LF and a lone CR all end a line; neither CR nor LF is ever a CP932 trail byte.
-std::vector<ProfileLine> SplitLines(std::string_view bytes) {
+std::vector<ProfileLine> SplitLines(std::string_view bytes, FileEncoding encoding) {
     std::vector<ProfileLine> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         std::size_t stop = bytes.find_first_of("\r\n", pos);
         if (stop == std::string_view::npos) {
-            lines.push_back(ClassifyLine(bytes.substr(pos), {}));
+            lines.push_back(ClassifyLine(bytes.substr(pos), {}, encoding));
             break;
         }
         std::size_t endLength = (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        lines.push_back(ClassifyLine(bytes.substr(pos, stop - pos), bytes.substr(stop, endLength)));
+        lines.push_back(ClassifyLine(bytes.substr(pos, stop - pos), bytes.substr(stop, endLength), encoding));
         pos = stop + endLength;
     }
     return lines;
@@ -136,8 +154,8 @@ std::string_view StripQuotes(std::string_view value) {
 bool HasLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 // A name is written only when reading it back finds the same entry.
-bool IsWritableName(std::string_view name) {
-    return !name.empty() && !HasLineBreakOrNul(name) && AnsiToUtf8(Utf8ToAnsi(name)) == name;
+bool IsWritableName(std::string_view name, FileEncoding encoding) {
+    return !name.empty() && !HasLineBreakOrNul(name) && encoding.ToText(encoding.ToFile(name)) == name;
 }
 
 }  // namespace
@@ -147,7 +165,8 @@ std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::str
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     if (section.empty() || key.empty()) return std::nullopt;
-    std::vector<ProfileLine> lines = SplitLines(fileBytes);
+    FileEncoding encoding = TakeEncoding(fileBytes);
+    std::vector<ProfileLine> lines = SplitLines(fileBytes, encoding);
     Lookup found = Find(lines, section, key);
     if (!found.key) return std::nullopt;
     return std::string(StripQuotes(lines[*found.key].value));
@@ -157,23 +176,28 @@ std::optional<std::string> SetProfileValue(std::string_view fileBytes, std::stri
                                            std::string_view key, std::string_view value) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
+    // A file with the mark stays UTF-8, the way its editor and its readers expect it.
+    FileEncoding encoding = TakeEncoding(fileBytes);
     // A line break in any part would add lines of its own to the file.
-    if (!IsWritableName(section) || !IsWritableName(key) || HasLineBreakOrNul(value)) return std::nullopt;
+    if (!IsWritableName(section, encoding) || !IsWritableName(key, encoding) || HasLineBreakOrNul(value)) {
+        return std::nullopt;
+    }
     if (key.find('=') != std::string_view::npos || key.front() == ';' || key.front() == '[') return std::nullopt;
 
-    std::vector<ProfileLine> lines = SplitLines(fileBytes);
+    std::vector<ProfileLine> lines = SplitLines(fileBytes, encoding);
     Lookup found = Find(lines, section, key);
-    std::string ansiValue = Utf8ToAnsi(value);
-    std::string keyLine = Utf8ToAnsi(key) + "=" + ansiValue + std::string(kLineEnd);
+    std::string fileValue = encoding.ToFile(value);
+    std::string keyLine = encoding.ToFile(key) + "=" + fileValue + std::string(kLineEnd);
 
     std::string out;
-    out.reserve(fileBytes.size() + keyLine.size() + section.size() + 4);
+    out.reserve(fileBytes.size() + keyLine.size() + section.size() + 8);
+    if (encoding.utf8) out += kUtf8Mark;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ProfileLine& line = lines[i];
         if (found.key && i == *found.key) {
             // Keep the key as spelt in the file; only the value changes.
             out += line.raw.substr(0, line.valueOffset);
-            out += ansiValue;
+            out += fileValue;
             out += kLineEnd;
             continue;
         }
@@ -184,7 +208,7 @@ std::optional<std::string> SetProfileValue(std::string_view fileBytes, std::stri
         if (insertAfter) out += keyLine;
     }
     if (!found.section) {
-        out += "[" + Utf8ToAnsi(section) + "]" + std::string(kLineEnd);
+        out += "[" + encoding.ToFile(section) + "]" + std::string(kLineEnd);
         out += keyLine;
     }
     return out;
@@ -224,6 +248,13 @@ int GetProfileInt(const std::filesystem::path& file, std::string_view section, s
 
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                         std::string_view value) {
+    const ProfileValue one{key, value};
+    return WriteProfileStrings(file, section, std::span(&one, 1));
+}
+
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         std::span<const ProfileValue> values) {
+    if (values.empty()) return true;
     std::string bytes;
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
@@ -233,8 +264,12 @@ bool WriteProfileString(const std::filesystem::path& file, std::string_view sect
         if (!old) return false;  // never replace a file that could not be read
         bytes = std::move(*old);
     }
-    auto updated = SetProfileValue(bytes, section, key, value);
-    return updated && WriteFileAtomically(file, *updated);
+    for (const ProfileValue& entry : values) {
+        auto updated = SetProfileValue(bytes, section, entry.key, entry.value);
+        if (!updated) return false;
+        bytes = std::move(*updated);
+    }
+    return WriteFileAtomically(file, bytes);
 }
 
 }  // namespace vasq::platform

@@ -4,10 +4,12 @@
 // surrounding blanks and tabs removed and one pair of matching surrounding quotes removed; the
 // first of two equal sections or keys wins; lines starting with ";" are not keys; CR LF, LF and
 // lone CR all end lines; a key before any section belongs to no named section; text in the file
-// is CP932, text in and out of these functions is UTF-8.
+// is CP932, or UTF-8 when the file begins with the UTF-8 byte-order mark (a write keeps the mark
+// and writes UTF-8); text in and out of these functions is UTF-8.
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,15 +32,27 @@ int GetProfileInt(const std::filesystem::path& file, std::string_view section,
 bool WriteProfileString(const std::filesystem::path& file, std::string_view section,
                         std::string_view key, std::string_view value);
 
+// One key and its value for WriteProfileStrings.
+struct ProfileValue {
+    std::string_view key;
+    std::string_view value;
+};
+
+// Writes several keys of one section, in order, as WriteProfileString would one after another,
+// but in one rewrite of the file. When any of them is refused nothing is written, so the file
+// never holds half of the update. Writing no key leaves the file alone.
+bool WriteProfileStrings(const std::filesystem::path& file, std::string_view section,
+                         std::span<const ProfileValue> values);
+
 // The same rules on file contents already in memory, for a reader that takes many keys from one
-// file. The value of key in section (CP932 bytes in, UTF-8 out), nullopt when missing.
+// file. The value of key in section (file bytes in, UTF-8 out), nullopt when missing.
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
                                             std::string_view key);
 // The leading whole number of a value as GetProfileInt reads it.
 int ProfileIntValue(std::string_view value);
 // The file contents after writing value under key in section, as WriteProfileString writes them;
 // nullopt when the write is refused (an empty name, a line break or NUL anywhere, a key holding
-// "=" or starting with ";" or "[", a name that CP932 cannot hold).
+// "=" or starting with ";" or "[", a name that the file's encoding cannot hold).
 std::optional<std::string> SetProfileValue(std::string_view fileBytes, std::string_view section,
                                            std::string_view key, std::string_view value);
 

@@ -53,11 +53,13 @@ void FormLifetime::Unload() {
     if (Minimized()) return;
     const Settings::IntKey* keys[kMeasures] = {write_.Left, write_.Top, write_.Width,
                                                write_.Height};
+    std::vector<Settings::IntValue> geometry;  // one rewrite of the settings file
     for (int m = 0; m < kMeasures; ++m) {
         if (keys[m]) {
-            Settings::Write(*keys[m], model::PrivateProfile::TwipsText(TwipsToWrite(Measure(m))));
+            geometry.push_back({*keys[m], model::PrivateProfile::TwipsText(TwipsToWrite(Measure(m)))});
         }
     }
+    Settings::Write(geometry);
 }
 
 bool FormLifetime::Visible() const { return window_.isVisible(); }

@@ -184,7 +184,7 @@ void frmMain::ResetMenus() {
 }
 
 void frmMain::NowGameMode(std::int32_t Mode) {
-    if (Mode == 1) {
+    if (Mode == board::cmStartGame) {
         // A map decided in a list left open would replace the map of the running game.
         CloseMapList();
         SetItemEnabled("mnuWindowMap", true);
@@ -200,7 +200,7 @@ void frmMain::NowGameMode(std::int32_t Mode) {
         SetItemEnabled("mnuGameGameEnd", true);
         SetItemEnabled("mnuGameSave", true);
         SetItemEnabled("mnuGameTurnEnd", true);
-    } else if (Mode == 16) {
+    } else if (Mode == board::cmGameOver) {
         SetItemVisible("mnuGame", false);
         SetItemVisible("mnuOpe", false);
     }
@@ -243,16 +243,6 @@ void frmMain::SetMousePointer(board::MousePointer pointer) {
     }
 }
 
-bool frmMain::HasNetworkClient() const { return false; }
-
-void frmMain::CCCTurn() {}
-void frmMain::CCCChange(std::int32_t, const std::string&) {}
-void frmMain::CCCCommandMove(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandOcupation(std::int32_t) {}
-void frmMain::CCCCommandAtack(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandSummon(std::int32_t, std::int32_t) {}
-void frmMain::CCCCommandHeal(std::int32_t) {}
-
 void frmMain::mvarmlMapdisplay(std::unique_ptr<model::MapList> mapList) {
     mvarmlMapdisplay_ = std::move(mapList);
 }
@@ -291,9 +281,10 @@ void frmMain::mnuFileOpen_Click() {
         gSpriteMap_->StartGame(&loaded);
         return;
     }
+    // A save text whose map is not here, or that does not fit it, cannot start a game.
     board::MsgBoxRequest box;
-    box.prompt = std::string(Texts::kLoadFailed);
-    box.title = std::string(Texts::kErrorTitle);
+    box.prompt = loaded.RefusedByMap() ? std::string(board::kBadSaveText) : std::string(Texts::kLoadFailed);
+    box.title = loaded.RefusedByMap() ? std::string(board::kBadSaveTitle) : std::string(Texts::kErrorTitle);
     box.icon = board::MsgIcon::Critical;
     host_.MsgBox(box);
 }

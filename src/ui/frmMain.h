@@ -60,15 +60,6 @@ public:
     void SetMenuVisible(board::MenuItem item, bool visible) override;
     void SetMenuEnabled(board::MenuItem item, bool enabled) override;
     void SetMousePointer(board::MousePointer pointer) override;
-    bool HasNetworkClient() const override;
-    // The senders of a network game; without a network client they do nothing.
-    void CCCTurn() override;
-    void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
-    void CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) override;
-    void CCCCommandOcupation(std::int32_t ToIndex) override;
-    void CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) override;
-    void CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) override;
-    void CCCCommandHeal(std::int32_t ToIndex) override;
 
     // A unit type's data in the "map" and "deck" panels; Text, when not empty, replaces the
     // type's own first part.

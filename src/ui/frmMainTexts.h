@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "board/BoardTypes.h"
+
 namespace vasq::ui::frmMainTexts {
 
 inline constexpr std::string_view kCaption = "Vasq";
@@ -66,16 +68,16 @@ struct ModeWord {
     std::string_view word;
 };
 inline constexpr std::array<ModeWord, 10> kModeWords{{
-    {1, "Game Start"},
-    {8, "GO!"},
-    {9, "View"},
-    {10, "Move"},
-    {11, "Attack"},
-    {12, "Summon"},
-    {13, "Repair"},
-    {14, "Turn Change"},
-    {15, "Turn Change"},
-    {16, "End Game."},
+    {board::cmStartGame, "Game Start"},
+    {board::cmIdle, "GO!"},
+    {board::cmOtherTurn, "View"},
+    {board::cmMove, "Move"},
+    {board::cmAttack, "Attack"},
+    {board::cmSummon, "Summon"},
+    {board::cmRepair, "Repair"},
+    {board::cmTurnEnd, "Turn Change"},
+    {board::cmTurnEndFromNetwork, "Turn Change"},
+    {board::cmGameOver, "End Game."},
 }};
 
 inline constexpr std::string_view kCloseQuestion = "ゲームを終了します。よろしいですか？";

@@ -53,14 +53,14 @@ protected:
     }
     void StartNetwork(std::int32_t myTeam) {
         rig.board.reset();
-        rig.ports.mainWindow.networkClient = true;
+        rig.ConnectNetwork();
         rig.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher, kScorpion}}, myTeam);
         Forget();
     }
     // Forgets what the start showed and sent.
     void Forget() {
         Host().boxes.clear();
-        Main().sent.clear();
+        rig.ports.network.sent.clear();
         Main().statusShown.clear();
         Main().modes.clear();
     }
@@ -117,7 +117,7 @@ protected:
     FakeMapView& MapView() { return *rig.ports.windows.mapView; }
     std::int32_t TerrainId(std::int32_t cell) { return Board().mdThisMapData(cell)->mymdID(); }
     void SetTerrain(std::int32_t cell, std::int32_t id) {
-        Board().Terrain()[static_cast<std::size_t>(cell)] = Board().MapFieldData(id);
+        Board().Field().SetTerrain(cell, Board().MapFieldData(id));
     }
 };
 

@@ -216,6 +216,8 @@ TEST_F(ClickTest, MoveClickOnTheUnitsOwnCellAsksToOccupyAFreeGateThere) {
         EXPECT_EQ(At(1), knight);
         EXPECT_EQ(knight->myuuRestMovePoint(), c.terrainAfter == c.terrain ? 2 : 1);
         EXPECT_EQ(Board().GameMode(), c.terrainAfter == c.terrain ? 10 : 8);
+        // The unit stays selected on the gate it took.
+        if (c.terrainAfter != c.terrain) EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
     }
 }
 
@@ -251,7 +253,7 @@ TEST_F(ClickTest, AttackClickPreviewsTheCombatAndFightsOnlyWhenConfirmed) {
         Place(1, 1, 17)->myuuAttackAbleFlag(true);
         Board().SelectCell(16);
         Board().SetMode(11);
-        std::vector<std::int32_t> ring = Board().CellColour();
+        std::vector<std::int32_t> ring = Board().Tiles();
         const std::int32_t combats = Board().CombatCount();
         std::vector<Box> expected;
         for (const auto& [box, answer] : c.boxes) {
@@ -268,13 +270,40 @@ TEST_F(ClickTest, AttackClickPreviewsTheCombatAndFightsOnlyWhenConfirmed) {
         if (!c.fought) {
             // The attacker's own cell leaves the combat area with its unit's tile.
             ring[16] = Tile(16);
-            EXPECT_EQ(Board().CellColour(), ring) << "the combat area is removed";
+            EXPECT_EQ(Board().Tiles(), ring) << "the combat area is removed";
             // A following right click leaves the counter as it is.
             Click(c.target, kRight);
             EXPECT_EQ(Board().CombatCount(), combats + c.newCombats);
             EXPECT_EQ(Board().GameMode(), 8);
         }
     }
+}
+
+TEST_F(ClickTest, AttackThatDecidesTheGameLeavesNoHighlightAndTheStatusOnItsCell) {
+    StartLocal();
+    // Blue's Archer two steps left of Red's Master, which has 1 MP left.
+    board::UnitRef archer = Place(0, 2, 17);
+    archer->myuuAttackAbleFlag(true);
+    Board().RedrawCells({17});
+    Slot(1, 0)->myuuHitPoint(1);
+    Board().SelectCell(17);
+    Board().ShowStatusForm();
+    Board().SetMode(11);
+    Host().ExpectBox(kAttackBox.title, MsgAnswer::OK);
+    Host().ExpectBox("勝利", MsgAnswer::OK);
+
+    Click(19);
+
+    ASSERT_EQ(Board().GameMode(), board::cmGameOver);
+    EXPECT_EQ(At(19), nullptr);
+    for (std::int32_t cell = 0; cell < 20; ++cell) {
+        const board::UnitRef& unit = At(cell);
+        const std::int32_t own = !unit ? 0
+                                 : unit->myuuAttackAbleFlag() ? model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())
+                                                              : model::GlobalStatus::gcArrayComplete(unit->myuuTeamNumber());
+        EXPECT_EQ(Tile(cell), own) << "cell " << cell;
+    }
+    EXPECT_EQ(rig.ports.windows.fieldStatus->TextOf(board::FieldStatusPort::Text::txtIndexCoordinatePoints), "17");
 }
 
 TEST_F(ClickTest, SummonClickAsksOnAMarkedCellAndRefusesAnyOther) {
@@ -421,7 +450,7 @@ TEST_F(ClickTest, GateIsNotOccupiedWhenTheMoveBeforeItIsRefused) {
         board::UnitRef knight = Knight(1, 2);
         Board().SelectCell(1);
         Board().SetMode(10);
-        Main().sent.clear();
+        rig.ports.network.sent.clear();
         // While the question is open a Red unit arrives on the gate (a command from the network).
         Host().ExpectBox(kOccupyBox.title, MsgAnswer::Yes, [this] { Place(1, 1, 6); });
         Host().ExpectBox(kCommandErrorBox.title);
@@ -431,7 +460,7 @@ TEST_F(ClickTest, GateIsNotOccupiedWhenTheMoveBeforeItIsRefused) {
         EXPECT_EQ(Boxes(), (std::vector<Box>{kOccupyBox, kCommandErrorBox}));
         EXPECT_EQ(TerrainId(6), kNeutralGateId);
         EXPECT_EQ(At(1), knight);
-        EXPECT_TRUE(Main().sent.empty());
+        EXPECT_TRUE(rig.ports.network.sent.empty());
     }
 }
 
@@ -483,14 +512,14 @@ TEST_F(ClickTest, ConfirmedCommandInANetworkGameIsOnlySent) {
         SCOPED_TRACE(c.what);
         StartNetwork(0);
         c.given();
-        Main().sent.clear();
+        rig.ports.network.sent.clear();
         const std::string before = SaveTextNow();
         const std::int32_t mode = Board().GameMode();
         for (const auto& [title, answer] : c.answers) Host().ExpectBox(title, answer);
 
         Click(c.cell);
 
-        EXPECT_EQ(Main().sent, c.sent);
+        EXPECT_EQ(rig.ports.network.sent, c.sent);
         EXPECT_EQ(SaveTextNow(), before) << "nothing is applied before the echo";
         EXPECT_EQ(Board().GameMode(), mode);
         EXPECT_EQ(Boxes().size(), c.answers.size()) << "no command error";

@@ -17,11 +17,11 @@ namespace {
 constexpr std::int16_t kMelee = 1, kRanged = 2, kArea = 3, kPiercing = 4, kAntiGround = 5,
                        kAntiAir = 6, kWave = 7, kSpecial = 8;
 
-TypeSpec Actor(std::vector<WeaponSpec> weapons, std::int16_t oskill = 0) {
+TypeDescription Actor(std::vector<WeaponDescription> weapons, std::int16_t oskill = 0) {
     return {.name = "A", .speed = 10, .oskill = oskill, .weapons = std::move(weapons)};
 }
 
-TypeSpec Still(std::string name, std::int32_t hp = 1000) {
+TypeDescription Still(std::string name, std::int32_t hp = 1000) {
     return {.name = std::move(name), .hp = hp};
 }
 
@@ -30,7 +30,7 @@ using Tweak = std::function<void(CombatTestField&)>;
 struct DryRunCase {
     const char* name;
     std::int32_t shape;
-    std::vector<WeaponSpec> weapons;
+    std::vector<WeaponDescription> weapons;
     std::int16_t oskill;
     std::int32_t targetArmy;
     Tweak tweak;  // after the attacker and the target are placed
@@ -38,9 +38,9 @@ struct DryRunCase {
 };
 
 TEST(CombatDryRun, CountsTheAttacksTheAttackerAloneCouldMake) {
-    const WeaponSpec ranged{.type = kRanged, .range = 2, .atp = 10};
-    const WeaponSpec melee1{.type = kMelee, .range = 1, .atp = 10};
-    const WeaponSpec melee2{.type = kMelee, .range = 2, .atp = 10};
+    const WeaponDescription ranged{.type = kRanged, .range = 2, .atp = 10};
+    const WeaponDescription melee1{.type = kMelee, .range = 1, .atp = 10};
+    const WeaponDescription melee2{.type = kMelee, .range = 2, .atp = 10};
     const auto attacker = [](CombatTestField& f) -> model::UnitInformation& { return *f.slots[5]; };
     const DryRunCase cases[] = {
         {"melee of range 1 does not reach two cells ahead", 0, {melee1}, 0, Red, {}, 0},
@@ -182,7 +182,7 @@ TEST(CombatResolution, EqualSpeedsActInSlotPriority) {
 }
 
 TEST(CombatResolution, UnitsThatDoNotAttackSayWhy) {
-    const WeaponSpec ranged{.type = kRanged, .range = 2, .atp = 10};
+    const WeaponDescription ranged{.type = kRanged, .range = 2, .atp = 10};
     const std::pair<const char*, std::function<void(CombatTestField&)>> cases[] = {
         {"青軍のAはなにもできない。。。",
          [&](CombatTestField& f) { f.Place(5, Blue, Actor({ranged})).myuuAttackAbleFlag(false); }},
@@ -211,15 +211,15 @@ TEST(CombatResolution, UnitsThatDoNotAttackSayWhy) {
 struct TargetCase {
     const char* name;
     std::int32_t shape;
-    WeaponSpec weapon;
+    WeaponDescription weapon;
     std::int16_t oskill;
     std::vector<std::pair<int, std::int32_t>> enemies;  // slot, hit points
     int expected;
 };
 
 TEST(CombatResolution, TargetIsChosenByReachHitPointsAndPriority) {
-    const WeaponSpec ranged{.type = kRanged, .range = 2, .atp = 10};
-    const WeaponSpec melee2{.type = kMelee, .range = 2, .atp = 10};
+    const WeaponDescription ranged{.type = kRanged, .range = 2, .atp = 10};
+    const WeaponDescription melee2{.type = kMelee, .range = 2, .atp = 10};
     const TargetCase cases[] = {
         {"equal hit points: the middle cell", 0, ranged, 0, {{2, 100}, {6, 100}, {7, 100}}, 6},
         {"lowest hit points", 0, ranged, 0, {{2, 90}, {6, 100}, {7, 100}}, 2},
@@ -261,7 +261,7 @@ TEST(CombatResolution, SeveralAttacksUseTheLastWeaponFirstAndWriteTheAttackTextO
 }
 
 TEST(CombatResolution, EachAttemptChoosesItsTargetAfresh) {
-    const WeaponSpec ranged{.type = kRanged, .range = 2, .atp = 20};
+    const WeaponDescription ranged{.type = kRanged, .range = 2, .atp = 20};
     {
         CombatTestField f;
         f.Place(5, Blue, Actor({ranged}, 1));
@@ -285,7 +285,7 @@ TEST(CombatResolution, EachAttemptChoosesItsTargetAfresh) {
 
 struct DamageCase {
     const char* name;
-    WeaponSpec weapon;
+    WeaponDescription weapon;
     std::int16_t oskill;
     bool weakened;
     std::int32_t def, mgr;
@@ -298,10 +298,10 @@ struct DamageCase {
 
 TEST(CombatResolution, DamageFollowsDefenceResistanceWeaknessAndFieldPower) {
     const auto atp = [](std::int32_t power) {
-        return WeaponSpec{.type = kRanged, .range = 2, .atp = power};
+        return WeaponDescription{.type = kRanged, .range = 2, .atp = power};
     };
     const auto fap = [](std::int32_t power, std::int16_t element) {
-        return WeaponSpec{.type = kRanged, .range = 2, .fap = power, .element = element};
+        return WeaponDescription{.type = kRanged, .range = 2, .fap = power, .element = element};
     };
     const DamageCase cases[] = {
         {"attack against defence", atp(80), 0, false, 75, 0, 0, {0, 0}, 20, "赤軍のVは 20のダメージ。", {0, 0}},
@@ -352,14 +352,14 @@ struct VictimCase {
     std::int32_t shape;
     int actorSlot;
     std::int32_t actorArmy;
-    WeaponSpec weapon;
+    WeaponDescription weapon;
     std::vector<Standing> others;
     std::vector<std::pair<int, std::int32_t>> after;  // slot, hit points
 };
 
 TEST(CombatResolution, WeaponTypesChooseTheirVictims) {
     const auto weapon = [](std::int16_t type, std::int16_t range, std::int32_t power) {
-        return WeaponSpec{.type = type, .range = range, .atp = power};
+        return WeaponDescription{.type = type, .range = range, .atp = power};
     };
     const VictimCase cases[] = {
         {"area, straight: the target and the cell of its column", 0, 5, Blue, weapon(kArea, 2, 100),
@@ -442,7 +442,7 @@ TEST(CombatResolution, FieldPowerBuildsUpFromVictimToVictim) {
 
 struct EffectCase {
     const char* name;
-    WeaponSpec weapon;
+    WeaponDescription weapon;
     std::int32_t hp;
     std::int16_t dskill;
     std::vector<std::string> lines;

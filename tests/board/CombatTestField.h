@@ -19,7 +19,7 @@
 
 namespace vasq::board::test {
 
-struct WeaponSpec {
+struct WeaponDescription {
     std::int16_t type = 2;
     std::int16_t range = 2;
     std::int32_t atp = 0;
@@ -29,7 +29,7 @@ struct WeaponSpec {
     std::int16_t effect = 0;
 };
 
-struct TypeSpec {
+struct TypeDescription {
     std::string name = "Unit";
     std::int32_t id = 1;  // negative for a Master
     std::int32_t hp = 1000;
@@ -41,7 +41,7 @@ struct TypeSpec {
     std::int16_t dskill = 0;
     std::string attackText = "の攻撃！";
     std::int32_t image = 0;
-    std::vector<WeaponSpec> weapons = {};
+    std::vector<WeaponDescription> weapons = {};
 };
 
 // Armies 0 and 2 are allies, as are 1 and 3.
@@ -52,18 +52,19 @@ public:
     CombatTestField() { combat.Create(back, master0, master1, unit0, unit1); }
 
     // A unit of a new type in the slot, on the field in full health and free to attack.
-    model::UnitInformation& Place(int slot, std::int32_t army, const TypeSpec& spec) {
+    model::UnitInformation& Place(int slot, std::int32_t army, const TypeDescription& description) {
         std::vector<model::UnitWeaponRef> weapons;
-        for (const WeaponSpec& w : spec.weapons) {
+        for (const WeaponDescription& w : description.weapons) {
             auto weapon = std::make_shared<model::UnitWeapon>();
             weapon->initWeaponData(1, w.type, w.range, w.atp, w.map, w.fap, w.element, w.effect,
-                                   spec.id);
+                                   description.id);
             weapons.push_back(weapon);
         }
         auto type = std::make_shared<model::UnitData>();
-        EXPECT_TRUE(type->initUnitData(spec.id, spec.name, 1.0f, spec.hp, 3, spec.def, spec.mgr,
-                                       spec.field, spec.speed, 1, spec.oskill, spec.dskill, "",
-                                       spec.attackText, spec.image,
+        EXPECT_TRUE(type->initUnitData(description.id, description.name, 1.0f, description.hp, 3,
+                                       description.def, description.mgr, description.field,
+                                       description.speed, 1, description.oskill, description.dskill,
+                                       "", description.attackText, description.image,
                                        static_cast<std::int16_t>(weapons.size()), weapons));
         types_.push_back(type);
         model::UnitInformation& unit = units_.emplace_back();

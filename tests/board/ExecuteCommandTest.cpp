@@ -19,14 +19,14 @@ class ExecuteCommandTest : public GameTest {
 protected:
     void StartLocal() { rig.StartLocalGame("Two", {kKnight, kArcher}); }
     void StartNetwork(std::int32_t myTeam) {
-        rig.ports.mainWindow.networkClient = true;
+        rig.ConnectNetwork();
         rig.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher, kScorpion}}, myTeam);
     }
     // Ends turns until the counter reaches turn; every unit on the field may then attack.
     void PlayUntilTurn(std::int32_t turn) {
         while (rig.status.TrunCount() < turn) Board().SetMode(14);
     }
-    std::vector<std::string>& Sent() { return rig.ports.mainWindow.sent; }
+    std::vector<std::string>& Sent() { return rig.ports.network.sent; }
 };
 
 TEST_F(ExecuteCommandTest, CommandThatWouldBreakTheBoardIsRefusedOnEveryPathAndChangesNothing) {
@@ -38,7 +38,7 @@ TEST_F(ExecuteCommandTest, CommandThatWouldBreakTheBoardIsRefusedOnEveryPathAndC
     };
     auto noMaster = [](BoardUnderTest& b) {
         b.uiAllUnit(0, 0)->myuuNowPosition(-1);
-        b.CellUnit()[0] = nullptr;
+        b.Field().SetUnit(0, nullptr);
     };
     using B = BoardUnderTest;
     const Case cases[] = {
@@ -53,7 +53,7 @@ TEST_F(ExecuteCommandTest, CommandThatWouldBreakTheBoardIsRefusedOnEveryPathAndC
         {"occupation of a negative cell", [](B& b, bool n) { return b.ExecuteOccupation(-1, n); }, {}},
         {"occupation of plain ground", [](B& b, bool n) { return b.ExecuteOccupation(1, n); }, {}},
         {"occupation of rock", [](B& b, bool n) { return b.ExecuteOccupation(1, n); },
-         [](B& b) { b.Terrain()[1] = b.MapFieldData(10); }},
+         [](B& b) { b.Field().SetTerrain(1, b.MapFieldData(10)); }},
         {"attack of a neighbour", [](B& b, bool n) { return b.ExecuteAttack(1, 2, n); }, {}},
         {"attack of its own cell", [](B& b, bool n) { return b.ExecuteAttack(1, 1, n); }, {}},
         {"attack three cells away", [](B& b, bool n) { return b.ExecuteAttack(1, 4, n); }, {}},
@@ -88,7 +88,7 @@ TEST_F(ExecuteCommandTest, CommandThatWouldBreakTheBoardIsRefusedOnEveryPathAndC
             Place(0, 1, 1);
             if (c.given) c.given(Board());
             const std::string before = SaveTextNow();
-            const std::vector<board::UnitRef> cells = Board().CellUnit();
+            const std::vector<board::UnitRef> cells = Board().Units();
             Sent().clear();
             int ends = 0;
             Board().Transaction()->TransactionEnd = [&ends] { ++ends; };
@@ -96,7 +96,7 @@ TEST_F(ExecuteCommandTest, CommandThatWouldBreakTheBoardIsRefusedOnEveryPathAndC
             EXPECT_FALSE(c.command(Board(), path.fromNetwork));
 
             EXPECT_EQ(SaveTextNow(), before);
-            EXPECT_EQ(Board().CellUnit(), cells);
+            EXPECT_EQ(Board().Units(), cells);
             EXPECT_TRUE(Sent().empty());
             EXPECT_EQ(ends, 1);
             EXPECT_FALSE(Board().Transaction()->NowTransaction());
@@ -143,7 +143,7 @@ TEST_F(ExecuteCommandTest, LocalMoveTakesThePointsLeftFromTheMoveModesMap) {
     board::UnitRef knight = Place(0, 1, 1);
     Board().SelectCell(1);
     Board().SetMode(10);
-    const std::int32_t left = Board().MoveMap()[7];
+    const std::int32_t left = Board().Field().Move(7);
     ASSERT_GE(left, 0);
 
     EXPECT_TRUE(Board().ExecuteMove(1, 7, false));
@@ -181,7 +181,7 @@ TEST_F(ExecuteCommandTest, OccupationMovesTheGateToTheCurrentArmy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartLocal();
-        Board().Terrain()[static_cast<std::size_t>(c.cell)] = Board().MapFieldData(c.terrainBefore);
+        Board().Field().SetTerrain(c.cell, Board().MapFieldData(c.terrainBefore));
         board::UnitRef knight = Place(0, 1, c.cell);
         knight->myuuRestMovePoint(c.movePoints);
         Board().SelectCell(0);
@@ -381,13 +381,37 @@ TEST_F(ExecuteCommandTest, AttackFromTheNetworkTakesTheNextSlotAndReportsATarget
     EXPECT_EQ(blueKnight->myuuRestMovePoint(), 2);
 }
 
+TEST_F(ExecuteCommandTest, LocalAttackWithoutItsPreviewFightsOnACombatOfItsOwn) {
+    StartLocal();
+    Place(0, 1, 1);
+    Place(0, 2, 5);
+    PlayUntilTurn(2);
+    const std::int32_t start = Board().CombatCount();
+
+    // No preview at all, twice: each attack takes a slot of its own, never the one before.
+    Board().ExecuteAttack(1, 3, false);
+    const auto first = Board().CombatArray()[static_cast<std::size_t>(start + 1)];
+    Board().ExecuteAttack(5, 7, false);
+    EXPECT_EQ(Board().CombatCount(), start + 2);
+    EXPECT_EQ(Board().CombatArray()[static_cast<std::size_t>(start + 1)], first);
+    EXPECT_NE(Board().CombatArray()[static_cast<std::size_t>(start + 2)], first);
+
+    // A preview between other cells is not this attack's.
+    Board().PreviewAttack(1, 3);
+    const auto preview = Board().CombatArray()[static_cast<std::size_t>(start + 3)];
+    Board().ExecuteAttack(5, 7, false);
+    EXPECT_EQ(Board().CombatCount(), start + 4);
+    EXPECT_EQ(Board().dicCombat().at("2ターン目青軍 3戦目"), start + 4);
+    EXPECT_TRUE(preview->LogText().empty()) << "the preview's combat was never fought";
+}
+
 TEST_F(ExecuteCommandTest, AttackFromTheNetworkLeavesNoStrayHighlightOnAnotherMachine) {
     StartNetwork(1);
     Place(0, 1, 1);
     board::UnitRef redKnight = Place(1, 1, 6);
     // Left from this machine's own earlier commands: a combat-area mark and a move-map zero.
-    Board().RepairMap()[9] = 1;
-    Board().MoveMap()[9] = 0;
+    Board().Field().SetRepair(9, 1);
+    Board().Field().SetMove(9, 0);
     Board().SetMode(15);
     Board().SetMode(15);
     ASSERT_EQ(Board().GameMode(), 9);

@@ -60,17 +60,14 @@ protected:
     static constexpr Point kCentre{8, 5};
 
     FormationTest() {
-        MapSpec spec;
-        spec.name = "Formation";
-        spec.rows.assign(11, ",,,,,,,,,,");
-        spec.starts = {{0, 0, 0, 0}, {1, 0, 15, 10}};
-        rig.WriteMap("Formation.ini", spec);
+        MapLayout layout;
+        layout.name = "Formation";
+        layout.rows.assign(11, ",,,,,,,,,,");
+        layout.starts = {{0, 0, 0, 0}, {1, 0, 15, 10}};
+        rig.WriteMap("Formation.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnight});
         rig.StartLocalGame("Formation", {kKnight});
-        for (board::UnitRef& unit : Board().CellUnit()) {
-            if (unit) unit->myuuNowPosition(-1);
-            unit = nullptr;
-        }
+        Board().ClearField();
     }
 
     BoardUnderTest& Board() { return *rig.board; }
@@ -81,7 +78,7 @@ protected:
         unit->CreateUnitInfo(1, army, Board().UnitData(kKnight).get(), -1);
         unit->Reset(cell);
         unit->myuuAttackAbleFlag(true);
-        Board().CellUnit()[static_cast<std::size_t>(cell)] = unit;
+        Board().Field().SetUnit(cell, unit);
         return unit;
     }
     board::UnitRef Put(std::int32_t army, Point p) { return Put(army, Cell(p)); }
@@ -128,7 +125,7 @@ TEST_F(FormationTest, EveryCellAroundBothEndsFillsItsSlotInBothShapesAndAllDirec
             // The selection plays no part.
             Board().SelectedCell() = target;
             ExpectFormation(Board().BuildCombatFormation(shape, attacker, target), expected);
-            for (board::UnitRef& unit : Board().CellUnit()) unit = nullptr;
+            Board().ClearField();
         }
     }
 }
@@ -149,7 +146,7 @@ TEST_F(FormationTest, OnlySharedCellsTakeUnitsOfTheWrongSide) {
         }
         const std::int32_t target = Cell(kCentre + kTargetOffset[shape]);
         ExpectFormation(Board().BuildCombatFormation(shape, Cell(kCentre), target), expected);
-        for (board::UnitRef& unit : Board().CellUnit()) unit = nullptr;
+        Board().ClearField();
     }
 }
 
@@ -175,7 +172,7 @@ TEST_F(FormationTest, AtTheMapsEdgeCellsOffTheMapLeaveTheirSlotsEmpty) {
         const board::CombatFormation formation = Board().BuildCombatFormation(c.shape, attacker, target);
         ExpectFormation(formation, expected);
         EXPECT_TRUE(formation[c.shape == 0 ? 5 : 4]);
-        for (board::UnitRef& unit : Board().CellUnit()) unit = nullptr;
+        Board().ClearField();
     }
 }
 
@@ -233,7 +230,7 @@ TEST_F(FormationTest, AfterCombatParticipantsLoseTheirAttackAndTheDeadLeaveInOrd
     const board::UnitRef redMaster = Board().uiAllUnit(kRed, 0);
     redMaster->Reset(Cell(t + Point{0, 1}));
     redMaster->myuuAttackAbleFlag(true);
-    Board().CellUnit()[static_cast<std::size_t>(Cell(t + Point{0, 1}))] = redMaster;
+    Board().Field().SetUnit(Cell(t + Point{0, 1}), redMaster);
     redMaster->Damage(100000);
 
     struct Dead {
@@ -264,20 +261,20 @@ TEST_F(FormationTest, AfterCombatParticipantsLoseTheirAttackAndTheDeadLeaveInOrd
     rig.ports.host.ExpectBox("勝利", board::MsgAnswer::OK, [&] {
         // The Master is out of play but still on its cell while its army is defeated.
         EXPECT_EQ(redMaster->myuuNowPosition(), -1);
-        EXPECT_EQ(Board().CellUnit()[static_cast<std::size_t>(Cell(t + Point{0, 1}))], redMaster);
+        EXPECT_EQ(Board().Field().Unit(Cell(t + Point{0, 1})), redMaster);
         for (std::size_t i = 0; i < fallen.size(); ++i) {
             SCOPED_TRACE(dead[i].what);
-            const bool gone = !Board().CellUnit()[static_cast<std::size_t>(Cell(dead[i].at))];
+            const bool gone = !Board().Field().Unit(Cell(dead[i].at));
             EXPECT_EQ(gone, dead[i].goneBeforeTheMaster);
         }
     });
     Board().RemoveDeadAfterCombat(Cell(a), Cell(t));
 
     EXPECT_EQ(Board().GameMode(), 16);
-    EXPECT_EQ(Board().CellUnit()[static_cast<std::size_t>(Cell(t + Point{0, 1}))], nullptr);
+    EXPECT_EQ(Board().Field().Unit(Cell(t + Point{0, 1})), nullptr);
     for (std::size_t i = 0; i < fallen.size(); ++i) {
         SCOPED_TRACE(dead[i].what);
-        EXPECT_EQ(Board().CellUnit()[static_cast<std::size_t>(Cell(dead[i].at))], nullptr);
+        EXPECT_EQ(Board().Field().Unit(Cell(dead[i].at)), nullptr);
         EXPECT_EQ(fallen[i]->myuuNowPosition(), -1);
     }
     const std::int32_t size = Board().UnitData(kKnight)->myudSize();
@@ -287,7 +284,7 @@ TEST_F(FormationTest, AfterCombatParticipantsLoseTheirAttackAndTheDeadLeaveInOrd
 
     EXPECT_FALSE(attacker->myuuAttackAbleFlag());
     EXPECT_FALSE(target->myuuAttackAbleFlag());
-    EXPECT_EQ(Board().CellUnit()[static_cast<std::size_t>(Cell(a))], attacker);
+    EXPECT_EQ(Board().Field().Unit(Cell(a)), attacker);
     EXPECT_TRUE(enemyBesideAttacker->myuuAttackAbleFlag());
     EXPECT_TRUE(allyBesideTarget->myuuAttackAbleFlag());
     EXPECT_TRUE(far->myuuAttackAbleFlag());

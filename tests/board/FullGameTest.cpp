@@ -21,7 +21,7 @@ protected:
         SCOPED_TRACE("summon " + std::to_string(slot) + " at " + std::to_string(cell));
         Board().SelectCell(Slot(army, 0)->myuuNowPosition());
         Board().SetMode(12);
-        ASSERT_TRUE(Board().SummonMap(cell));
+        ASSERT_TRUE(Board().Field().Summon(cell));
         // What the summon choice hands back for the chosen row.
         Board().SummonUnitIndex() = slot;
         Board().SummonCost() = Slot(army, slot)->myuuUnitConstantData()->myudSummonCost();
@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(unit);
         Board().SelectCell(from);
         Board().SetMode(10);
-        const std::int32_t left = Board().MoveMap()[static_cast<std::size_t>(to)];
+        const std::int32_t left = Board().Field().Move(to);
         ASSERT_GE(left, 0);
         ASSERT_TRUE(Board().ExecuteMove(from, to, false));
         EXPECT_EQ(At(to), unit);
@@ -46,7 +46,7 @@ protected:
         SCOPED_TRACE("repair at " + std::to_string(cell));
         Board().SelectCell(Slot(army, 0)->myuuNowPosition());
         Board().SetMode(13);
-        ASSERT_EQ(Board().RepairMap()[static_cast<std::size_t>(cell)], -1);
+        ASSERT_EQ(Board().Field().Repair(cell), -1);
         const std::int32_t cost = At(cell)->CalcRepairCost();
         ASSERT_LT(cost, Slot(army, 0)->myuuHitPoint());
         ASSERT_TRUE(Board().ExecuteHeal(cell, false));
@@ -59,7 +59,7 @@ protected:
         SCOPED_TRACE("attack " + std::to_string(from) + " to " + std::to_string(to));
         Board().SelectCell(from);
         Board().SetMode(11);
-        EXPECT_EQ(Board().MoveMap()[static_cast<std::size_t>(to)], 0);
+        EXPECT_EQ(Board().Field().Move(to), 0);
         EXPECT_GT(PreviewAttack(from, to), 0);
         const std::int32_t slot = Board().CombatCount();
 
@@ -188,13 +188,13 @@ TEST_F(FullGameTest, TwoArmiesOnTheShippedMeadowUntilRedsMasterFalls) {
 // Three armies on a small field (5 x 4, cell = row x 5 + column): Blue's Master on 0 beside its
 // gate 5, Red's on 8 beside its gate 4, Yellow's on 16 beside its gate 15; MP 600, 800, 300,
 // recovery 50. Yellow's Master falls first while Blue, its ally, plays on; then Red's.
-MapSpec TrioMap() {
-    MapSpec spec;
-    spec.name = "Trio";
-    spec.rows = {",,,,R", "B,N,,,", ",,,,", "Y,,,,"};
-    spec.teamMP = {600, 800, 300};
-    spec.starts = {{0, 0, 0, 0}, {1, 0, 4, 1}, {2, 0, 3, 3}};
-    return spec;
+MapLayout TrioMap() {
+    MapLayout layout;
+    layout.name = "Trio";
+    layout.rows = {",,,,R", "B,N,,,", ",,,,", "Y,,,,"};
+    layout.teamMP = {600, 800, 300};
+    layout.starts = {{0, 0, 0, 0}, {1, 0, 4, 1}, {2, 0, 3, 3}};
+    return layout;
 }
 
 TEST_F(FullGameTest, ThreeArmiesWhereYellowFallsWhileItsAllianceLivesOn) {

@@ -23,16 +23,16 @@ inline constexpr std::int32_t kScorpion = 9;
 // Five columns, four rows, cell = row x 5 + column; a neutral gate at cell 6 and Red's gate at
 // cell 14. The Masters start on Blue 0, Red 19, Yellow 4, Green 15 (as many as the map has
 // armies); MaxSummonUnit 3, MP recovery 50.
-inline MapSpec FieldMap(const std::string& name, std::size_t armies) {
-    MapSpec spec;
-    spec.name = name;
-    spec.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
-    spec.teamMP = std::vector<std::int32_t>{500, 400, 300, 200};
-    spec.teamMP.resize(armies);
+inline MapLayout FieldMap(const std::string& name, std::size_t armies) {
+    MapLayout layout;
+    layout.name = name;
+    layout.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
+    layout.teamMP = std::vector<std::int32_t>{500, 400, 300, 200};
+    layout.teamMP.resize(armies);
     const std::vector<std::array<std::int32_t, 4>> masters = {
         {0, 0, 0, 0}, {1, 0, 6, 3}, {2, 0, 4, 0}, {3, 0, 2, 3}};
-    spec.starts.assign(masters.begin(), masters.begin() + static_cast<std::ptrdiff_t>(armies));
-    return spec;
+    layout.starts.assign(masters.begin(), masters.begin() + static_cast<std::ptrdiff_t>(armies));
+    return layout;
 }
 
 inline constexpr std::int32_t kMasterCell[4] = {0, 19, 4, 15};
@@ -54,8 +54,8 @@ protected:
 
     BoardUnderTest& Board() { return *rig.board; }
     board::UnitRef Slot(std::int32_t army, std::int32_t slot) { return rig.board->uiAllUnit(army, slot); }
-    board::UnitRef At(std::int32_t cell) { return rig.board->CellUnit()[static_cast<std::size_t>(cell)]; }
-    std::int32_t Tile(std::int32_t cell) { return rig.board->CellColour()[static_cast<std::size_t>(cell)]; }
+    board::UnitRef At(std::int32_t cell) { return rig.board->Field().Unit(cell); }
+    std::int32_t Tile(std::int32_t cell) { return rig.board->Field().Tile(cell); }
 
     // Puts a unit of an army's deck on a cell as a summon would, without paying.
     board::UnitRef Place(std::int32_t army, std::int32_t slot, std::int32_t cell) {
@@ -63,26 +63,15 @@ protected:
         EXPECT_TRUE(unit) << "army " << army << " has no unit in slot " << slot;
         if (!unit) return unit;
         unit->Reset(cell);
-        Board().CellUnit()[static_cast<std::size_t>(cell)] = unit;
-        Board().CellColour()[static_cast<std::size_t>(cell)] = model::GlobalStatus::gcArrayNormal(army);
+        Board().Field().SetUnit(cell, unit);
+        Board().Field().SetTile(cell, model::GlobalStatus::gcArrayNormal(army));
         rig.status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
         return unit;
     }
 
     // What the click on an attack target does before its question: the combat area, a new
     // combat in the log's next slot and its dry run, whose count of attacks it returns.
-    std::int32_t PreviewAttack(std::int32_t from, std::int32_t to) {
-        Board().ShowCombatArea(from, to, true);
-        const std::int32_t slot = Board().CombatCount() + 1;
-        Board().CombatCount(slot);
-        auto combat = std::make_shared<board::CombatData>();
-        combat->Create(*Board().ilBack(), *Board().ilMaster(0), *Board().ilMaster(1),
-                       *Board().ilUnit(0), *Board().ilUnit(1));
-        Board().CombatArray()[static_cast<std::size_t>(slot)] = combat;
-        const std::int32_t shape = Board().TargetShape(from, to);
-        return combat->MakeCombatResult(shape, Board().BuildCombatFormation(shape, from, to),
-                                        rig.status, true);
-    }
+    std::int32_t PreviewAttack(std::int32_t from, std::int32_t to) { return Board().PreviewAttack(from, to); }
     const board::CombatData& Combat(std::int32_t slot) {
         return *Board().CombatArray()[static_cast<std::size_t>(slot)];
     }

@@ -30,13 +30,13 @@ protected:
     static constexpr std::int32_t kRedNeighbourOfMasterCell = 22;
 
     ModesFixture() {
-        MapSpec spec;
-        spec.name = "Modes";
-        spec.maxSummonUnit = 4;
-        spec.rows = {",,,,,", ",,r,,,", ",,,,,", ",,,,,", ",,,,,"};
-        spec.starts = {{0, 0, 7, 4}, {0, 1, 3, 2}, {0, 2, 2, 2},
+        MapLayout layout;
+        layout.name = "Modes";
+        layout.maxSummonUnit = 4;
+        layout.rows = {",,,,,", ",,r,,,", ",,,,,", ",,,,,", ",,,,,"};
+        layout.starts = {{0, 0, 7, 4}, {0, 1, 3, 2}, {0, 2, 2, 2},
                        {1, 0, 5, 0}, {1, 1, 5, 3}, {1, 2, 6, 3}};
-        rig.WriteMap("Modes.ini", spec);
+        rig.WriteMap("Modes.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnight, kKnight});
     }
 
@@ -47,12 +47,12 @@ protected:
         ReadyUnits();
     }
     void StartNetwork(std::int32_t myTeam) {
-        rig.ports.mainWindow.networkClient = true;
+        rig.ConnectNetwork();
         rig.StartNetworkGame("Modes", {{kKnight, kKnight, kKnight}, {kKnight, kKnight}}, myTeam);
         ReadyUnits();
     }
     void ReadyUnits() {
-        for (const board::UnitRef& unit : Board().CellUnit()) {
+        for (const board::UnitRef& unit : Board().Units()) {
             if (unit) unit->myuuAttackAbleFlag(true);
         }
     }
@@ -76,8 +76,7 @@ protected:
     // Background tiles as hex digits: 0 none, 1 selected empty cell, Blue 4 complete, 5 normal,
     // 6 selected, Red 7, 8 and 9 likewise.
     std::vector<std::string> Tiles() {
-        std::vector<std::int32_t> tiles = Board().CellColour();
-        tiles.pop_back();  // the entry past the last cell
+        const std::vector<std::int32_t> tiles = Board().Tiles();
         return Picture(tiles, [](std::int32_t v) { return "0123456789ABCDEF"[v & 15]; });
     }
     // Work table values as digits, '-' for -1.
@@ -87,14 +86,14 @@ protected:
 
     // Every cell but the selected one shows its own tile: no highlight is left.
     void ExpectNoHighlight() {
-        for (std::int32_t cell = 0; cell + 1 < static_cast<std::int32_t>(Board().CellColour().size()); ++cell) {
+        for (std::int32_t cell = 0; cell < Board().Field().CellCount(); ++cell) {
             if (cell == Board().SelectedCell()) continue;
-            const board::UnitRef& unit = Board().CellUnit()[static_cast<std::size_t>(cell)];
+            const board::UnitRef& unit = Board().Field().Unit(cell);
             const std::int32_t own = !unit ? 0
                                      : unit->myuuAttackAbleFlag()
                                          ? model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())
                                          : model::GlobalStatus::gcArrayComplete(unit->myuuTeamNumber());
-            EXPECT_EQ(Board().CellColour()[static_cast<std::size_t>(cell)], own) << "cell " << cell;
+            EXPECT_EQ(Board().Field().Tile(cell), own) << "cell " << cell;
         }
     }
 

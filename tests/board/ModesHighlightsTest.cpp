@@ -32,7 +32,7 @@ TEST_F(ModesHighlightsTest, MoveRangeShowsPointsLeftAroundRockEnemiesAndAllies) 
     Board().SetMode(10);
     // The rock blocks, the cells next to Red cost a point more to leave, the ally is passed
     // through; 5 where points are left, 4 where none are.
-    EXPECT_EQ(Marks(Board().MoveMap()), (Rows{"-00---", "01----", "0121--", "011---", "-00---"}));
+    EXPECT_EQ(Marks(Board().MoveMarks()), (Rows{"-00---", "01----", "0121--", "011---", "-00---"}));
     EXPECT_EQ(Tiles(), (Rows{"044008", "450000", "455500", "455880", "044005"}));
     ExpectCellRedraws(13);
 
@@ -97,7 +97,7 @@ TEST_F(ModesHighlightsTest, SummonTargetsAreTheEmptyNeighboursOnTheMap) {
         EXPECT_EQ(Tiles(), c.shown);
         std::vector<std::int32_t> targets;
         for (std::int32_t cell = -1; cell <= 30; ++cell) {
-            if (Board().SummonMap(cell)) targets.push_back(cell);
+            if (Board().Field().Summon(cell)) targets.push_back(cell);
         }
         EXPECT_EQ(targets, c.targets);
 
@@ -108,7 +108,7 @@ TEST_F(ModesHighlightsTest, SummonTargetsAreTheEmptyNeighboursOnTheMap) {
         EXPECT_EQ(Board().SummonUnitIndex(), 0);
         EXPECT_EQ(Board().SummonCost(), 0);
         EXPECT_EQ(Tiles(), before);
-        for (std::int32_t cell : c.targets) EXPECT_FALSE(Board().SummonMap(cell)) << cell;
+        for (std::int32_t cell : c.targets) EXPECT_FALSE(Board().Field().Summon(cell)) << cell;
     }
 }
 
@@ -116,16 +116,16 @@ TEST_F(ModesHighlightsTest, RepairTargetsAreTheArmysUnitsOnTheFieldButItsMaster)
     // Slot 3 is in reserve and slot 4 empty; the mover has attacked.
     Mover()->myuuAttackAbleFlag(false);
     Board().RestoreCellColour(kMoverCell);
-    Board().RepairMap()[0] = 3;
+    Board().Field().SetRepair(0, 3);
     ForgetRedraws();
 
     Board().SetMode(13);
-    EXPECT_EQ(Marks(Board().RepairMap()), (Rows{"000000", "000000", "0--000", "000000", "000000"}));
+    EXPECT_EQ(Marks(Board().RepairMarks()), (Rows{"000000", "000000", "0--000", "000000", "000000"}));
     EXPECT_EQ(Tiles(), (Rows{"000008", "000000", "055000", "000880", "000006"}));
     ExpectCellRedraws(2);
 
     Board().SetMode(8);
-    EXPECT_EQ(Marks(Board().RepairMap()), (Rows{"000000", "000000", "000000", "000000", "000000"}));
+    EXPECT_EQ(Marks(Board().RepairMarks()), (Rows{"000000", "000000", "000000", "000000", "000000"}));
     EXPECT_EQ(Tiles(), (Rows{"000008", "000000", "054000", "000880", "000006"}));
     ExpectCellRedraws(2);
 }
@@ -139,13 +139,13 @@ TEST_F(ModesHighlightsTest, CombatAreaMarksBothSidesAndGivesTheRingItsHighlightB
 
     Board().ShowCombatArea(kMoverCell, target, true);
     const Rows marks{"000000", "011220", "011322", "011220", "000000"};
-    EXPECT_EQ(Marks(Board().RepairMap()), marks);
+    EXPECT_EQ(Marks(Board().RepairMarks()), marks);
     EXPECT_EQ(Tiles(), (Rows{"055508", "544440", "544444", "544440", "055505"}));
     ExpectCellRedraws(13);
 
     // Cells of the attack ring get the ring's tile, the others their own; the marks stay.
     Board().ShowCombatArea(kMoverCell, target, false);
-    EXPECT_EQ(Marks(Board().RepairMap()), marks);
+    EXPECT_EQ(Marks(Board().RepairMarks()), marks);
     EXPECT_EQ(Tiles(), (Rows{"055508", "500500", "555050", "500580", "055505"}));
     EXPECT_EQ(ring, (Rows{"055508", "500500", "556050", "500580", "055505"}));
     ExpectCellRedraws(13);

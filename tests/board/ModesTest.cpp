@@ -51,7 +51,7 @@ TEST_F(ModesTest, EveryRequestIsToldAndSwitchesAsTheStateMachineSays) {
         Board().SelectCell(kMoverCell);
         if (c.from != 8) Board().SetMode(c.from);
         ASSERT_EQ(Board().GameMode(), c.from);
-        const std::vector<board::UnitRef> field = Board().CellUnit();
+        const std::vector<board::UnitRef> field = Board().Units();
         Told().clear();
 
         Board().SetMode(c.request);
@@ -61,7 +61,7 @@ TEST_F(ModesTest, EveryRequestIsToldAndSwitchesAsTheStateMachineSays) {
         EXPECT_EQ(rig.status.TrunCount(), c.turns);
         EXPECT_EQ(Board().CurrentTeam(), c.turns % 2);
         // A start request in a running game does not build the field again.
-        EXPECT_EQ(Board().CellUnit(), field);
+        EXPECT_EQ(Board().Units(), field);
         if (c.after < 10 || c.after > 13) ExpectNoHighlight();
     }
 }
@@ -74,7 +74,7 @@ TEST_F(ModesTest, WithoutAGameNoTurnChangesAndNoFieldIsBuilt) {
         Board().SetMode(request);
         EXPECT_EQ(Told(), Modes{request});
         EXPECT_EQ(Board().GameMode(), 0);
-        EXPECT_TRUE(Board().CellUnit().empty());
+        EXPECT_TRUE(Board().Units().empty());
     }
     EXPECT_EQ(rig.status.TrunCount(), -1);
 }
@@ -98,7 +98,7 @@ TEST_F(ModesTest, NetworkTurnEndOnlyAsksTheServerUntilTheTurnComesBack) {
     Told().clear();
 
     Board().SetMode(14);
-    EXPECT_EQ(rig.ports.mainWindow.sent, std::vector<std::string>{"Turn"});
+    EXPECT_EQ(rig.ports.network.sent, std::vector<std::string>{"Turn"});
     EXPECT_EQ(rig.status.TrunCount(), 0);
     EXPECT_EQ(Board().GameMode(), 8);
 
@@ -115,10 +115,10 @@ TEST_F(ModesTest, TurnEndFromAHighlightLeavesTheNextMasterSelected) {
     StartLocal();
     const board::UnitRef redMaster = Unit(1, 0);
     const std::int32_t besideMover = 15;
-    Board().CellUnit()[kRedMasterCell] = nullptr;
-    Board().CellColour()[kRedMasterCell] = 0;
+    Board().Field().SetUnit(kRedMasterCell, nullptr);
+    Board().Field().SetTile(kRedMasterCell, 0);
     redMaster->myuuNowPosition(besideMover);
-    Board().CellUnit()[besideMover] = redMaster;
+    Board().Field().SetUnit(besideMover, redMaster);
     for (std::int32_t mode : {11, 12}) {
         SCOPED_TRACE(mode);
         Board().SelectCell(kMoverCell);
@@ -126,7 +126,7 @@ TEST_F(ModesTest, TurnEndFromAHighlightLeavesTheNextMasterSelected) {
         Board().SetMode(14);
         EXPECT_EQ(Board().CurrentTeam(), 1);
         EXPECT_EQ(Board().SelectedCell(), besideMover);
-        EXPECT_EQ(Board().CellColour()[besideMover], GlobalStatus::gcArraySelected(1));
+        EXPECT_EQ(Board().Field().Tile(besideMover), GlobalStatus::gcArraySelected(1));
         Board().SetMode(14);  // back to Blue
     }
 }
@@ -138,32 +138,63 @@ TEST_F(ModesTest, SelectionMovesItsTileAndRedrawsOnlyTheTwoCells) {
 
     MapView().changedAreas.clear();
     Board().SelectCell(kMoverCell);
-    EXPECT_EQ(Board().CellColour()[kBlueMasterCell], GlobalStatus::gcArrayNormal(0));
-    EXPECT_EQ(Board().CellColour()[kMoverCell], GlobalStatus::gcArraySelected(0));
+    EXPECT_EQ(Board().Field().Tile(kBlueMasterCell), GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(Board().Field().Tile(kMoverCell), GlobalStatus::gcArraySelected(0));
     EXPECT_EQ(MapView().changedAreas.size(), 2u);
     EXPECT_TRUE(main.menuEnabled[MenuItem::mnuOpe]);
     EXPECT_TRUE(main.menuVisible[MenuItem::mnuOpeAttack]);
 
     // A Red unit shows Red's selection tile.
     Board().SelectCell(kRedCell);
-    EXPECT_EQ(Board().CellColour()[kRedCell], GlobalStatus::gcArraySelected(1));
+    EXPECT_EQ(Board().Field().Tile(kRedCell), GlobalStatus::gcArraySelected(1));
     EXPECT_FALSE(main.menuVisible[MenuItem::mnuOpeMove]);
 
     Board().SelectCell(0);
-    EXPECT_EQ(Board().CellColour()[kRedCell], GlobalStatus::gcArrayNormal(1));
-    EXPECT_EQ(Board().CellColour()[0], 1);
+    EXPECT_EQ(Board().Field().Tile(kRedCell), GlobalStatus::gcArrayNormal(1));
+    EXPECT_EQ(Board().Field().Tile(0), 1);
     EXPECT_FALSE(main.menuEnabled[MenuItem::mnuOpe]);
 
     // The cell already selected stays highlighted.
     Board().SelectCell(0);
-    EXPECT_EQ(Board().CellColour()[0], 1);
+    EXPECT_EQ(Board().Field().Tile(0), 1);
 
     // No selection: the old cell loses its tile; the menus take cell 0 as the selected cell.
     Board().SelectCell(kMoverCell);
     Board().SelectCell(-1);
-    EXPECT_EQ(Board().CellColour()[kMoverCell], GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(Board().Field().Tile(kMoverCell), GlobalStatus::gcArrayNormal(0));
     EXPECT_EQ(Board().SelectedCell(), 0);
-    EXPECT_EQ(Board().CellColour()[0], 0);
+    EXPECT_EQ(Board().Field().Tile(0), 0);
+}
+
+}  // namespace
+}  // namespace vasq::test
+
+namespace vasq::test {
+namespace {
+
+TEST_F(ModesTest, CommandRelayedDuringAModeLeavesNoHighlightOfThatMode) {
+    const struct {
+        const char* what;
+        std::int32_t mode;
+        board::GameCommand command;
+    } cases[] = {
+        {"attack in move mode", 10, board::GameCommand::Attack(kAllyCell, 2)},
+        {"move in move mode", 10, board::GameCommand::Move(kAllyCell, 12)},
+        {"move in attack mode", 11, board::GameCommand::Move(kAllyCell, 12)},
+        {"attack in attack mode", 11, board::GameCommand::Attack(kAllyCell, 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig.board.reset();
+        StartNetwork(0);
+        Board().SelectCell(kMoverCell);
+        Board().SetMode(c.mode);
+        ASSERT_EQ(Board().GameMode(), c.mode);
+        rig.ports.host.boxes.clear();
+        Board().Execute(c.command, true);
+        EXPECT_EQ(Board().GameMode(), 8);
+        ExpectNoHighlight();
+    }
 }
 
 }  // namespace

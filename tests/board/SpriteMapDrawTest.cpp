@@ -13,12 +13,12 @@ constexpr std::int32_t kKnight = 1;
 
 // Three by two cells: a neutral gate at cell 1, Red's gate at cell 5 (row 1, column 2). Blue's
 // Master on cell 0, its Knight on cell 3, Red's Master on cell 4.
-MapSpec DrawMap() {
-    MapSpec spec;
-    spec.name = "Draw";
-    spec.rows = {",N,", ",,R"};
-    spec.starts = {{0, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 2, 1}};
-    return spec;
+MapLayout DrawMap() {
+    MapLayout layout;
+    layout.name = "Draw";
+    layout.rows = {",N,", ",,R"};
+    layout.starts = {{0, 0, 0, 0}, {0, 1, 1, 1}, {1, 0, 2, 1}};
+    return layout;
 }
 
 Raster Crop(const Raster& picture, const board::PixelRect& rect) {
@@ -82,8 +82,8 @@ TEST_F(DrawTest, RedrawOfAListDrawsOnlyItsCellsAndSkipsMinusOne) {
     FakeMapView& view = *rig.ports.windows.mapView;
     view.changedAreas.clear();
     const int resized = view.resizedCount;
-    board.CellColour()[2] = GlobalStatus::gcArrayComplete(0);
-    board.CellColour()[5] = GlobalStatus::gcArrayComplete(0);
+    board.Field().SetTile(2, GlobalStatus::gcArrayComplete(0));
+    board.Field().SetTile(5, GlobalStatus::gcArrayComplete(0));
     board.RedrawCells({-1, 2, -1});
     EXPECT_EQ(view.changedAreas, (std::vector<board::PixelRect>{board.CellRect(2)}));
     EXPECT_EQ(view.resizedCount, resized);
@@ -99,7 +99,7 @@ TEST_F(DrawTest, PreviewDrawsTheGivenUnitWithoutMovingIt) {
     board.DrawCellWithUnit(2, *knight);
     EXPECT_TRUE(Crop(board.MapPicture(), board.CellRect(2)) ==
                 Expected(0, 0, board.ilUnit(0), knight->myuuUnitConstantData()->myudImageNumber()));
-    EXPECT_EQ(board.CellUnit()[2], nullptr);
+    EXPECT_EQ(board.Field().Unit(2), nullptr);
     board.RedrawCells({2});
     EXPECT_TRUE(Crop(board.MapPicture(), board.CellRect(2)) == Expected(0, 0, nullptr, 0));
 }

@@ -14,26 +14,26 @@ constexpr std::int32_t kKnight = 1;  // walks, moves 3
 
 // Four columns, five rows: row 0 holds plain, neutral gate, rock, plain; row 1 mist, plain,
 // wall, plain; the rest is plain.
-MapSpec GridMap() {
-    MapSpec spec;
-    spec.rows = {",N,r,", "m,,w,", ",,,", ",,,", ",,,"};
-    return spec;
+MapLayout GridMap() {
+    MapLayout layout;
+    layout.rows = {",N,r,", "m,,w,", ",,,", ",,,", ",,,"};
+    return layout;
 }
 
 // Six by five plain cells for the reach tests.
-MapSpec OpenMap() {
-    MapSpec spec;
-    spec.name = "Open";
-    spec.rows = {",,,,,", ",,,,,", ",,,,,", ",,,,,", ",,,,,"};
-    return spec;
+MapLayout OpenMap() {
+    MapLayout layout;
+    layout.name = "Open";
+    layout.rows = {",,,,,", ",,,,,", ",,,,,", ",,,,,", ",,,,,"};
+    return layout;
 }
 
 class GridTest : public ::testing::Test {
 protected:
-    BoardUnderTest& BuildField(const MapSpec& spec) {
-        rig.WriteMap(spec.name + ".ini", spec);
+    BoardUnderTest& BuildField(const MapLayout& layout) {
+        rig.WriteMap(layout.name + ".ini", layout);
         BoardUnderTest& board = rig.MakeBoard();
-        board::MapDataRef map = rig.FindMap(spec.name);
+        board::MapDataRef map = rig.FindMap(layout.name);
         board.SetMapData(map);
         rig.status.Create(map->TeamCount(), 0);
         board.BuildField();
@@ -45,14 +45,13 @@ protected:
         auto unit = std::make_shared<model::UnitInformation>();
         unit->CreateUnitInfo(1, team, rig.board->UnitData(typeId).get(), -1);
         unit->Reset(cell);
-        rig.board->CellUnit()[static_cast<std::size_t>(cell)] = unit;
+        rig.board->Field().SetUnit(cell, unit);
     }
 
-    std::vector<std::int32_t>& Reach(std::int32_t cell, std::int32_t points, const model::UnitData* type) {
-        auto& map = rig.board->MoveMap();
-        std::fill(map.begin(), map.end(), -1);
+    std::vector<std::int32_t> Reach(std::int32_t cell, std::int32_t points, const model::UnitData* type) {
+        rig.board->Field().FillMove(-1);
         rig.board->SpreadRange(cell, points, type);
-        return map;
+        return rig.board->MoveMarks();
     }
 
     BoardRig rig{BoardRig::Assets::StripsOnly};
@@ -177,30 +176,30 @@ TEST_F(GridTest, EnemyNextToACellCostsOneExtraPointOnce) {
     // Cell 14 (row 2, column 2); its neighbours are 15, 20, 19, 13, 7, 8.
     Place(0, kKnight, 14);
     Place(1, kKnight, 15);
-    auto& reach = Reach(14, 3, walker);
+    const auto reach = Reach(14, 3, walker);
     EXPECT_EQ(reach[14], 3);
     for (std::int32_t n : {20, 19, 13, 7, 8}) EXPECT_EQ(reach[n], 1) << n;
     EXPECT_EQ(reach[15], -1);  // the enemy's cell is never entered
 
     Place(1, kKnight, 8);  // a second enemy next to the same cell
-    auto& again = Reach(14, 3, walker);
+    const auto again = Reach(14, 3, walker);
     for (std::int32_t n : {20, 19, 13, 7}) EXPECT_EQ(again[n], 1) << n;
 
-    auto& one = Reach(14, 1, walker);
+    const auto one = Reach(14, 1, walker);
     for (std::size_t c = 0; c < one.size(); ++c) {
         EXPECT_EQ(one[c], c == 14 ? 1 : -1) << c;
     }
 }
 
 TEST_F(GridTest, ReachPassesAlliesButNotWallsAndKeepsTheBestPath) {
-    MapSpec spec = OpenMap();
-    spec.rows[1] = ",,w,,,";  // cell 8 is a wall
-    BuildField(spec);
+    MapLayout layout = OpenMap();
+    layout.rows[1] = ",,w,,,";  // cell 8 is a wall
+    BuildField(layout);
     const model::UnitData* walker = rig.board->UnitData(kKnight).get();
     rig.board->CurrentTeam() = 0;
     Place(0, kKnight, 14);
     Place(2, kKnight, 13);  // Yellow is Blue's ally
-    auto& reach = Reach(14, 3, walker);
+    const auto reach = Reach(14, 3, walker);
     EXPECT_EQ(reach[13], 2);  // an ally's cell is reached (the move command refuses it)
     EXPECT_EQ(reach[12], 1);  // and passed through
     EXPECT_EQ(reach[8], -1);  // the wall
@@ -211,7 +210,7 @@ TEST_F(GridTest, ReachPassesAlliesButNotWallsAndKeepsTheBestPath) {
 TEST_F(GridTest, DistanceFillWithoutUnitTypeGivesTheAttackRing) {
     BuildField(OpenMap());
     Place(1, kKnight, 15);  // units and terrain do not matter
-    auto& reach = Reach(14, 2, nullptr);
+    const auto reach = Reach(14, 2, nullptr);
     int ring = 0, near = 0;
     for (std::int32_t value : reach) {
         ring += value == 0;
@@ -228,14 +227,14 @@ TEST_F(GridTest, RestoredTileShowsEmptyAttackableOrSpentUnit) {
     BuildField(OpenMap());
     auto& board = *rig.board;
     Place(1, kKnight, 3);
-    board.CellUnit()[3]->myuuAttackAbleFlag(true);
+    board.Field().Unit(3)->myuuAttackAbleFlag(true);
     Place(2, kKnight, 4);
-    board.CellUnit()[4]->myuuAttackAbleFlag(false);
-    board.CellColour()[5] = 9;
+    board.Field().Unit(4)->myuuAttackAbleFlag(false);
+    board.Field().SetTile(5, 9);
     for (std::int32_t cell : {3, 4, 5}) board.RestoreCellColour(cell);
-    EXPECT_EQ(board.CellColour()[3], model::GlobalStatus::gcArrayNormal(1));
-    EXPECT_EQ(board.CellColour()[4], model::GlobalStatus::gcArrayComplete(2));
-    EXPECT_EQ(board.CellColour()[5], 0);
+    EXPECT_EQ(board.Field().Tile(3), model::GlobalStatus::gcArrayNormal(1));
+    EXPECT_EQ(board.Field().Tile(4), model::GlobalStatus::gcArrayComplete(2));
+    EXPECT_EQ(board.Field().Tile(5), 0);
 }
 
 TEST_F(GridTest, CombatCounterGrowsTheLogSoTheNextSlotExists) {

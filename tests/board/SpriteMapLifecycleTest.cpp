@@ -14,10 +14,10 @@ TEST(BoardLifecycleTest, DestructorKeepsTheGeometryOfWindowsThatAreNotMinimised)
     } cases[] = {{false, false}, {true, false}, {false, true}};
     for (const Case& c : cases) {
         BoardRig rig{BoardRig::Assets::StripsOnly};
-        MapSpec spec;
-        spec.teamMP = {500};
-        spec.starts = {{0, 0, 0, 0}};
-        rig.WriteMap("One.ini", spec);
+        MapLayout layout;
+        layout.teamMP = {500};
+        layout.starts = {{0, 0, 0, 0}};
+        rig.WriteMap("One.ini", layout);
         rig.StartLocalGame("TestMap", {1});
         FakeMapView& map = *rig.ports.windows.mapView;
         map.left = 1234;

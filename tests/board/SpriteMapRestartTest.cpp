@@ -27,7 +27,7 @@ FieldState StateOf(BoardUnderTest& board, const GlobalStatus& status) {
     FieldState state{{}, {}, status.TrunCount(), board.CurrentTeam(), status.FieldPowerType(),
                      status.FieldPowerCount()};
     for (std::int32_t cell = 0; cell < board.mdThisMapData_UBound(); ++cell) {
-        const board::UnitRef& unit = board.CellUnit()[static_cast<std::size_t>(cell)];
+        const board::UnitRef& unit = board.Field().Unit(cell);
         state.cells.emplace_back(board.mdThisMapData(cell)->mymdID(),
                                  unit ? unit->myuuUnitConstantData()->myudID() : 99,
                                  unit ? unit->myuuTeamNumber() : -1, unit ? unit->myuuID() : -1,
@@ -48,12 +48,12 @@ void SummonNextToMaster(BoardUnderTest& board, GlobalStatus& status, std::int32_
         if (!unit || unit->myuuNowPosition() >= 0) continue;
         for (std::int32_t d = 0; d < 6; ++d) {
             std::int32_t cell = board.NeighbourCell(d, master->myuuNowPosition());
-            if (cell < 0 || board.CellUnit()[static_cast<std::size_t>(cell)] ||
+            if (cell < 0 || board.Field().Unit(cell) ||
                 !board.CanEnterCell(cell, unit->myuuUnitConstantData())) {
                 continue;
             }
             unit->Reset(cell);
-            board.CellUnit()[static_cast<std::size_t>(cell)] = unit;
+            board.Field().SetUnit(cell, unit);
             status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
             return;
         }
@@ -102,7 +102,7 @@ TEST_F(RestartTest, EveryShippedMapSavesAndRestartsToTheSameGameByteForByte) {
         hurt->myuuCondition(model::ucPoisoned);
         for (std::int32_t cell = 0; cell < Board().mdThisMapData_UBound(); ++cell) {
             if (Board().mdThisMapData(cell)->mymdID() == 1) {
-                Board().Terrain()[static_cast<std::size_t>(cell)] = Board().MapFieldData(2);
+                Board().Field().SetTerrain(cell, Board().MapFieldData(2));
                 rig.status.ObtainGate(0, -1);
                 break;
             }
@@ -123,12 +123,12 @@ TEST_F(RestartTest, EveryShippedMapSavesAndRestartsToTheSameGameByteForByte) {
 }
 
 // Two armies on a small open map, Blue's Master at cell 0, Red's at cell 23.
-MapSpec SmallMap() {
-    MapSpec spec;
-    spec.name = "Small";
-    spec.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
-    spec.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
-    return spec;
+MapLayout SmallMap() {
+    MapLayout layout;
+    layout.name = "Small";
+    layout.rows = {",,,N,,", ",,,,,", ",,,,,", ",,,,,"};
+    layout.starts = {{0, 0, 0, 0}, {1, 0, 7, 3}, {0, 1, 1, 0}};
+    return layout;
 }
 
 class SmallRestartTest : public ::testing::Test {
@@ -199,7 +199,7 @@ TEST_F(SmallRestartTest, ArmyWithoutUnitLinesIsOutAndItsTurnsAreSkipped) {
     EXPECT_EQ(rig.status.TrunCount(), 0);
     EXPECT_FALSE(rig.status.EnableTeam(1));
     EXPECT_EQ(Board().uiAllUnit(1, 0), nullptr);
-    EXPECT_EQ(Board().CellUnit()[23], nullptr);
+    EXPECT_EQ(Board().Field().Unit(23), nullptr);
     Board().SetMode(14);
     EXPECT_EQ(rig.status.TrunCount(), 2);
     EXPECT_EQ(Board().CurrentTeam(), 0);
@@ -207,7 +207,7 @@ TEST_F(SmallRestartTest, ArmyWithoutUnitLinesIsOutAndItsTurnsAreSkipped) {
 
 TEST_F(SmallRestartTest, GateCountsAndSizesComeFromTheRestoredField) {
     rig.StartLocalGame("Small", {kKnight});
-    Board().Terrain()[3] = Board().MapFieldData(3);  // Red holds the neutral gate
+    Board().Field().SetTerrain(3, Board().MapFieldData(3));  // Red holds the neutral gate
     Board().RefreshSaveText();
     auto save = Parse(rig.saveData.SaveData());
     Board().ResetBoard(true);
@@ -216,6 +216,39 @@ TEST_F(SmallRestartTest, GateCountsAndSizesComeFromTheRestoredField) {
     EXPECT_EQ(rig.status.GateCount(0), 0);
     EXPECT_EQ(rig.status.UnitCount(0), Board().UnitData(kKnight)->myudSize());
     EXPECT_EQ(Board().mdThisMapData(3)->mymdID(), 3);
+}
+
+TEST_F(SmallRestartTest, FourArmiesThatEachHoldAGateGetEveryGateBack) {
+    // Four neutral gates in the corners; each army holds a different one, so no gate comes back
+    // from the map file alone.
+    MapLayout corners;
+    corners.name = "Corners";
+    corners.rows = {"N,,,,,N", ",,,,,", ",,,,,", "N,,,,,N"};
+    corners.teamMP = {500, 400, 300, 200};
+    corners.starts = {{0, 0, 1, 0}, {1, 0, 4, 0}, {2, 0, 3, 3}, {3, 0, 6, 3}};
+    rig.WriteMap("Corners.ini", corners);
+    rig.WriteDeck("~COM2.deck", {kKnight});
+    rig.WriteDeck("~COM3.deck", {kKnight});
+    rig.StartLocalGame("Corners", {kKnight});
+    const std::int32_t held[4] = {23, 18, 5, 0};  // by Blue, Red, Yellow, Green
+    for (std::int32_t army = 0; army < 4; ++army) {
+        Board().Field().SetTerrain(held[army], Board().MapFieldData(2 + army));
+        rig.status.ObtainGate(army, -1);
+    }
+    Board().RefreshSaveText();
+    const std::string text = rig.saveData.SaveData();
+    EXPECT_NE(text.find("\r\n23\r\n18\r\n5\r\n0\r\n\r\n0,"), std::string::npos) << text;
+
+    auto save = Parse(text);
+    Board().ResetBoard(true);
+    Board().StartGame(save.get());
+    for (std::int32_t army = 0; army < 4; ++army) {
+        SCOPED_TRACE(army);
+        EXPECT_EQ(Board().mdThisMapData(held[army])->mymdID(), 2 + army);
+        EXPECT_EQ(rig.status.GateCount(army), 1);
+    }
+    Board().RefreshSaveText();
+    EXPECT_EQ(rig.saveData.SaveData(), text);
 }
 
 TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
@@ -228,13 +261,13 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
     } cases[] = {
         {"map removed", [&] { std::filesystem::remove(rig.folder.Path() / "MAP" / "Small.ini"); }},
         {"map now smaller", [&] {
-             MapSpec smaller = SmallMap();
+             MapLayout smaller = SmallMap();
              smaller.rows.pop_back();
              smaller.starts = {{0, 0, 0, 0}, {1, 0, 6, 2}};
              rig.WriteMap("Small.ini", smaller);
          }},
         {"gate gone", [&] {
-             MapSpec plain = SmallMap();
+             MapLayout plain = SmallMap();
              plain.rows[0] = ",,,,,";
              rig.WriteMap("Small.ini", plain);
          }},
@@ -249,18 +282,61 @@ TEST_F(SmallRestartTest, SaveThatNoLongerFitsItsMapIsRefusedAndChangesNothing) {
         c.change();
         const std::string before = rig.saveData.SaveData();
         const std::size_t modes = rig.ports.mainWindow.modes.size();
-        const auto cells = Board().CellUnit();
+        const auto cells = Board().Units();
         const board::MapDataRef map = Board().NowMap();
         rig.ports.host.ExpectBox("保存されているデータが不正です。\r\nゲームを開始できません。");
         Board().StartGame(save.get());
         EXPECT_EQ(rig.ports.host.boxes.back().title, "エラー発生");
         EXPECT_EQ(rig.saveData.SaveData(), before);
         EXPECT_EQ(rig.ports.mainWindow.modes.size(), modes);
-        EXPECT_EQ(Board().CellUnit(), cells);
+        EXPECT_EQ(Board().Units(), cells);
         EXPECT_EQ(Board().NowMap(), map);
         EXPECT_EQ(Board().GameMode(), 8);
         EXPECT_EQ(rig.status.TrunCount(), 0);
     }
+}
+
+}  // namespace
+}  // namespace vasq::test
+
+namespace vasq::test {
+namespace {
+
+TEST_F(SmallRestartTest, DeadOrReserveUnitStandsNowhereAfterARestartAndCanBeSummonedAgain) {
+    for (const std::int16_t condition : {model::ucDead, model::ucNotSummoned}) {
+        SCOPED_TRACE(condition);
+        rig.StartLocalGame("Small", {kKnight});
+        // The Knight's line names its old cell 1, as a text written by hand or by an older game may.
+        Board().uiAllUnit(0, 1)->SetConditionDirect(condition);
+        Board().RefreshSaveText();
+        auto save = Parse(rig.saveData.SaveData());
+        ASSERT_NE(rig.saveData.SaveData().find("1,1,"), std::string::npos);
+
+        Board().StartGame(save.get());
+        const board::UnitRef knight = Board().uiAllUnit(0, 1);
+        EXPECT_EQ(knight->myuuNowPosition(), -1);
+        EXPECT_EQ(Board().Field().Unit(1), nullptr);
+        EXPECT_TRUE(Board().ExecuteSummon(1, 1, false));
+        EXPECT_EQ(Board().Field().Unit(1), knight);
+    }
+}
+
+TEST_F(SmallRestartTest, RestoredDeadMasterLetsItsArmyNeitherSummonNorRepair) {
+    rig.StartLocalGame("Small", {kKnight});
+    Board().uiAllUnit(1, 0)->SetConditionDirect(model::ucDead);
+    Board().uiAllUnit(1, 0)->myuuHitPoint(0);
+    Board().RefreshSaveText();
+    auto save = Parse(rig.saveData.SaveData());
+    Board().StartGame(save.get());
+    ASSERT_EQ(Board().uiAllUnit(1, 0)->myuuNowPosition(), -1);
+
+    // As the server would relay them in Red's turn.
+    Board().CurrentTeam() = 1;
+    EXPECT_FALSE(Board().ExecuteSummon(1, 22, true));
+    EXPECT_EQ(Board().Field().Unit(22), nullptr);
+    Board().Field().SetUnit(22, Board().uiAllUnit(1, 1));
+    Board().uiAllUnit(1, 1)->Reset(22);
+    EXPECT_FALSE(Board().ExecuteHeal(22, true));
 }
 
 }  // namespace

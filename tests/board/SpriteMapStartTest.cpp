@@ -15,13 +15,13 @@ constexpr std::int32_t kLancer = 2;
 // Five columns, four rows; army 1 owns the gate "R" at cell 14 (row 2, column 4). Start records:
 // Blue's Master on cell 0 and its slots 1 and 3 on cells 1 and 2; Red's Master on cell 19 and
 // its slot 1 on cell 18.
-MapSpec StartMap() {
-    MapSpec spec;
-    spec.name = "Start";
-    spec.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
-    spec.teamMP = {500, 400};
-    spec.starts = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 3, 2, 0}, {1, 0, 6, 3}, {1, 1, 5, 3}};
-    return spec;
+MapLayout StartMap() {
+    MapLayout layout;
+    layout.name = "Start";
+    layout.rows = {",,,,", ",N,,,", ",,,,R", ",,,,"};
+    layout.teamMP = {500, 400};
+    layout.starts = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 3, 2, 0}, {1, 0, 6, 3}, {1, 1, 5, 3}};
+    return layout;
 }
 
 class StartTest : public ::testing::Test {
@@ -45,7 +45,7 @@ protected:
     Snapshot Take() {
         Snapshot s{Board().GameMode(), rig.status.TrunCount(), rig.status.ThisGameMode(),
                    rig.ports.windows.created[FakeBoardWindows::kAllArmies], rig.ports.mainWindow.modes.size(),
-                   Board().NowMap(), Board().CellUnit(), {}, {}, {}, rig.saveData.SaveData()};
+                   Board().NowMap(), Board().Units(), {}, {}, {}, rig.saveData.SaveData()};
         for (int army = 0; army < 4; ++army) {
             s.enabled[army] = rig.status.EnableTeam(army);
             s.gates[army] = rig.status.GateCount(army);
@@ -66,21 +66,21 @@ TEST_F(StartTest, NewLocalGameBeginsAtTurnZeroWithBlueMasterSelected) {
     EXPECT_EQ(rig.status.TrunCount(), 0);
     EXPECT_EQ(Board().CurrentTeam(), 0);
     EXPECT_EQ(Board().SelectedCell(), 0);
-    EXPECT_EQ(Board().CellColour()[0], GlobalStatus::gcArraySelected(0));
+    EXPECT_EQ(Board().Field().Tile(0), GlobalStatus::gcArraySelected(0));
 
     // Masters carry the map's MP and may attack; start units may not attack yet.
     EXPECT_EQ(Slot(0, 0)->myuuHitPoint(), 500);
     EXPECT_EQ(Slot(1, 0)->myuuHitPoint(), 400);
     EXPECT_TRUE(Slot(1, 0)->myuuAttackAbleFlag());
-    EXPECT_EQ(Board().CellUnit()[1], Slot(0, 1));
+    EXPECT_EQ(Board().Field().Unit(1), Slot(0, 1));
     EXPECT_FALSE(Slot(0, 1)->myuuAttackAbleFlag());
-    EXPECT_EQ(Board().CellColour()[1], GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(Board().Field().Tile(1), GlobalStatus::gcArrayNormal(0));
 
     // A short deck leaves slots empty, a long one fills only MaxSummonUnit slots; the start record
     // of Blue's empty slot 3 is passed over.
     EXPECT_EQ(Slot(0, 2)->myuuUnitConstantData()->myudID(), kLancer);
     EXPECT_EQ(Slot(0, 3), nullptr);
-    EXPECT_EQ(Board().CellUnit()[2], nullptr);
+    EXPECT_EQ(Board().Field().Unit(2), nullptr);
     EXPECT_EQ(Board().uiAllUnit_UBound(2), 3);
     EXPECT_TRUE(Slot(1, 3));
 
@@ -100,11 +100,11 @@ TEST_F(StartTest, NewLocalGameBeginsAtTurnZeroWithBlueMasterSelected) {
 }
 
 TEST_F(StartTest, LocalGameReadsOnlyTheComputerDecksOfTheMapsArmies) {
-    MapSpec three = StartMap();
+    MapLayout three = StartMap();
     three.name = "Three";
     three.teamMP = {500, 500, 500};
     rig.WriteMap("Three.ini", three);
-    MapSpec one = StartMap();
+    MapLayout one = StartMap();
     one.name = "One";
     one.teamMP = {500};
     one.starts = {{0, 0, 0, 0}};
@@ -150,15 +150,15 @@ TEST_F(StartTest, ComputerDeckThatCannotBeUsedStopsTheStartNamingTheFile) {
 }
 
 TEST_F(StartTest, ArmyWithoutStartingMpTakesNoPartAndTheFirstArmyInPlayBegins) {
-    MapSpec spec = StartMap();
-    spec.teamMP = {0, 400};
-    rig.WriteMap("Start.ini", spec);
+    MapLayout layout = StartMap();
+    layout.teamMP = {0, 400};
+    rig.WriteMap("Start.ini", layout);
     rig.WriteDeck("~COM1.deck", {kKnight});
     rig.StartLocalGame("Start", {kArcher});
 
     EXPECT_FALSE(rig.status.EnableTeam(0));
-    EXPECT_EQ(Board().CellUnit()[0], nullptr);
-    EXPECT_EQ(Board().CellUnit()[1], nullptr);
+    EXPECT_EQ(Board().Field().Unit(0), nullptr);
+    EXPECT_EQ(Board().Field().Unit(1), nullptr);
     EXPECT_EQ(rig.status.UnitCount(0), 0);
     EXPECT_EQ(rig.status.TrunCount(), 1);
     EXPECT_EQ(Board().CurrentTeam(), 1);
@@ -171,11 +171,11 @@ TEST_F(StartTest, ArmyWithoutStartingMpTakesNoPartAndTheFirstArmyInPlayBegins) {
 }
 
 TEST_F(StartTest, UnusableMapOrNoArmyInPlayIsRefusedWithTheReason) {
-    MapSpec offMap = StartMap();
+    MapLayout offMap = StartMap();
     offMap.name = "OffMap";
     offMap.starts.push_back({1, 2, 40, 1});
     rig.WriteMap("OffMap.ini", offMap);
-    MapSpec nobody = StartMap();
+    MapLayout nobody = StartMap();
     nobody.name = "Nobody";
     nobody.teamMP = {0, -5};
     rig.WriteMap("Nobody.ini", nobody);
@@ -238,11 +238,11 @@ TEST_F(StartTest, NetworkGameOnAnotherArmysTurnWaitsInViewMode) {
     // The local player's turn end only asks the server.
     Board().ResetBoard(true);
     rig.ports.mainWindow.modes.clear();
-    rig.ports.mainWindow.networkClient = true;
+    rig.ConnectNetwork();
     rig.StartNetworkGame("Start", {{kArcher}, {kKnight}}, 0);
     EXPECT_EQ(Board().GameMode(), 8);
     Board().SetMode(14);
-    EXPECT_EQ(rig.ports.mainWindow.sent, (std::vector<std::string>{"Turn"}));
+    EXPECT_EQ(rig.ports.network.sent, (std::vector<std::string>{"Turn"}));
     EXPECT_EQ(rig.status.TrunCount(), 0);
 }
 

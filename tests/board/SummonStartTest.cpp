@@ -91,8 +91,8 @@ TEST_F(SummonStartTest, ListHoldsTheCallableSlotsInSlotOrderAndTheArmysMeans) {
             // The summon targets are marked while the player chooses.
             EXPECT_EQ(Tile(1), model::GlobalStatus::gcArrayNormal(0));
             EXPECT_EQ(Tile(5), model::GlobalStatus::gcArrayNormal(0));
-            EXPECT_TRUE(Board().SummonMap(5));
-            EXPECT_FALSE(Board().SummonMap(1)) << "the Knight stands there";
+            EXPECT_TRUE(Board().Field().Summon(5));
+            EXPECT_FALSE(Board().Field().Summon(1)) << "the Knight stands there";
         };
     };
 

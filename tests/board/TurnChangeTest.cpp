@@ -20,8 +20,8 @@ TEST_F(TurnChangeTest, LocalTurnEndMakesRedCurrentRefreshesBothArmiesAndRecovers
         unit->myuuRestMovePoint(0);
         unit->ParticipateAttack();
     }
-    Board().CellColour()[1] = GlobalStatus::gcArrayComplete(0);
-    Board().CellColour()[7] = 1;  // a stray highlight on an empty cell
+    Board().Field().SetTile(1, GlobalStatus::gcArrayComplete(0));
+    Board().Field().SetTile(7, 1);  // a stray highlight on an empty cell
     rig.status.ObtainGate(0, -1);
     rig.status.ObtainGate(0, -1);  // Blue 2 gates, Red 1 (its "R")
     Board().BattlesThisTurn() = 3;
@@ -151,26 +151,26 @@ TEST_F(TurnChangeTest, GameWithNoArmyLeftEndsInsteadOfSkippingForEver) {
 TEST_F(TurnChangeTest, NetworkTurnEndOnlyAsksTheServerAndOnlyTheNewArmysMachineSendsTheState) {
     for (std::int32_t myTeam : {0, 1}) {
         SCOPED_TRACE(myTeam);
-        rig.ports.mainWindow.networkClient = true;
-        rig.ports.mainWindow.sent.clear();
+        rig.ConnectNetwork();
+        rig.ports.network.sent.clear();
         rig.StartNetworkGame("Two", {{kKnight}, {kKnight}}, myTeam);
         const std::string before = rig.saveData.SaveData();
 
         Board().SetMode(14);
-        EXPECT_EQ(rig.ports.mainWindow.sent, std::vector<std::string>{"Turn"});
+        EXPECT_EQ(rig.ports.network.sent, std::vector<std::string>{"Turn"});
         EXPECT_EQ(rig.status.TrunCount(), 0);
         EXPECT_EQ(rig.saveData.SaveData(), before);
 
-        rig.ports.mainWindow.sent.clear();
+        rig.ports.network.sent.clear();
         Board().SetMode(15);
         EXPECT_EQ(rig.status.TrunCount(), 1);
         EXPECT_EQ(Board().CurrentTeam(), 1);
         if (myTeam == 1) {
-            EXPECT_EQ(rig.ports.mainWindow.sent, std::vector<std::string>{"Change 1"});
-            EXPECT_EQ(rig.ports.mainWindow.lastChangeText, rig.saveData.SaveData());
+            EXPECT_EQ(rig.ports.network.sent, std::vector<std::string>{"Change 1"});
+            EXPECT_EQ(rig.ports.network.lastChangeText, rig.saveData.SaveData());
             EXPECT_EQ(Board().GameMode(), 8);
         } else {
-            EXPECT_TRUE(rig.ports.mainWindow.sent.empty());
+            EXPECT_TRUE(rig.ports.network.sent.empty());
             EXPECT_EQ(Board().GameMode(), 9);
         }
         rig.board.reset();
@@ -180,13 +180,13 @@ TEST_F(TurnChangeTest, NetworkTurnEndOnlyAsksTheServerAndOnlyTheNewArmysMachineS
 TEST_F(TurnChangeTest, RestartOnAnArmyThatIsOutSkipsItOnEveryMachineWithoutATurnEnd) {
     for (std::int32_t myTeam : {0, 2}) {
         SCOPED_TRACE(myTeam);
-        rig.ports.mainWindow.networkClient = true;
+        rig.ConnectNetwork();
         rig.StartNetworkGame("Three", {{kKnight}, {kKnight}, {kKnight}}, myTeam);
         rig.status.SetDisableTeam(1);
         rig.status.SetTurnCount(1);  // Red's turn, and Red is out
         auto save = rig.NewSaveData();
         ASSERT_TRUE(save->ParseSaveData(SaveTextNow()));
-        rig.ports.mainWindow.sent.clear();
+        rig.ports.network.sent.clear();
 
         Board().StartGame(save.get());
 
@@ -195,7 +195,7 @@ TEST_F(TurnChangeTest, RestartOnAnArmyThatIsOutSkipsItOnEveryMachineWithoutATurn
         EXPECT_EQ(Board().CurrentTeam(), 2);
         const std::vector<std::string> expected =
             myTeam == 2 ? std::vector<std::string>{"Change 2"} : std::vector<std::string>{};
-        EXPECT_EQ(rig.ports.mainWindow.sent, expected);
+        EXPECT_EQ(rig.ports.network.sent, expected);
         rig.board.reset();
     }
 }
@@ -242,6 +242,22 @@ TEST_F(TurnChangeTest, FallenMastersSummonedUnitsGoBackWhileItsAllianceLivesOn) 
     EXPECT_EQ(Board().GameMode(), 8);
 }
 
+TEST_F(TurnChangeTest, UnitsSentBackEmptyOnlyTheCellsTheyStandOn) {
+    rig.StartLocalGame("Four", {kKnight});
+    board::UnitRef blueKnight = Place(0, 1, 1);
+    // Red's dead Archer still names the cell that Blue's Knight holds now.
+    board::UnitRef archer = Slot(1, 2);
+    archer->Reset(1);
+    archer->Damage(10000);
+
+    rig.ports.host.ExpectBox("赤軍敗北");
+    Board().DefeatArmy(1);
+
+    EXPECT_EQ(At(1), blueKnight);
+    EXPECT_EQ(Tile(1), model::GlobalStatus::gcArrayNormal(0));
+    EXPECT_EQ(archer->myuuNowPosition(), -1);
+}
+
 TEST_F(TurnChangeTest, LastArmyOfAnAllianceEndsTheGameWithTheBoxOfThePlayersSide) {
     struct Case {
         bool network;
@@ -256,7 +272,7 @@ TEST_F(TurnChangeTest, LastArmyOfAnAllianceEndsTheGameWithTheBoxOfThePlayersSide
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prompt + std::to_string(c.myTeam));
-        rig.ports.mainWindow.networkClient = c.network;
+        rig.ConnectNetwork(c.network);
         if (c.network) {
             rig.StartNetworkGame("Four", {{kKnight}, {kKnight}, {kKnight}, {kKnight}}, c.myTeam);
         } else {

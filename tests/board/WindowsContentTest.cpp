@@ -370,11 +370,11 @@ protected:
     static constexpr std::int32_t kSide = 20;
 
     ScrollTest() {
-        MapSpec spec;
-        spec.name = "Wide";
-        spec.rows.assign(kSide, std::string(kSide - 1, ','));
-        spec.starts = {{0, 0, 0, 0}, {1, 0, 29, 19}};
-        rig.WriteMap("Wide.ini", spec);
+        MapLayout layout;
+        layout.name = "Wide";
+        layout.rows.assign(kSide, std::string(kSide - 1, ','));
+        layout.starts = {{0, 0, 0, 0}, {1, 0, 29, 19}};
+        rig.WriteMap("Wide.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnight});
         rig.StartLocalGame("Wide", {kKnight});
     }

@@ -38,6 +38,7 @@ TEST(DeckFileTest, ReaderIsLenientAboutLayout) {
         {"blanks around fields", "  2 \r\n  \"1\" ,  \"Knight\"  \r\n\t6,RedDragon\t\r\n", {{1, "Knight"}, {6, "RedDragon"}}},
         {"comma inside quotes", "1\r\n\"1\",\"Kni,ght\"\r\n", {{1, "Kni,ght"}}},
         {"lines ended by LF and no final line end", "2\n\"1\",\"Knight\"\n\"2\",\"Lancer\"", {{1, "Knight"}, {2, "Lancer"}}},
+        {"one plus sign", "+1\r\n\"+6\",\"RedDragon\"\r\n", {{6, "RedDragon"}}},
         {"records after the count ignored", "1\r\n\"1\",\"Knight\"\r\n\"99\",\"x\"\r\ngarbage\r\n", {{1, "Knight"}}},
         {"empty lines skipped", "1\r\n\r\n\"65\",\"Ninja-Master\"\r\n", {{65, "Ninja-Master"}}},
         {"record split over lines", "1\r\n\"4\"\r\n\"Archer\"\r\n", {{4, "Archer"}}},
@@ -62,6 +63,10 @@ TEST(DeckFileTest, InvalidFileIsRefusedWholeWithAReason) {
         {"id 66", "2\r\n\"1\",\"Knight\"\r\n\"66\",\"None\"\r\n"},
         {"id not a number", "1\r\n\"Knight\",\"1\"\r\n"},
         {"Master id", "1\r\n\"-1\",\"BlueMaster\"\r\n"},
+        {"count with two signs", "+-0\r\n"},
+        {"count with two minus signs", "--0\r\n"},
+        {"count with two plus signs", "++0\r\n"},
+        {"count with a minus and a plus sign", "-+0\r\n"},
     };
     for (const auto& [what, text] : cases) {
         auto read = DeckFile::Parse(text);

@@ -57,6 +57,23 @@ TEST(GlobalStatusTest, SummonUnitAlwaysCountsAndReportsOverflowOfCapacity) {
     EXPECT_EQ(status.RestUnitCount(1), 4);
 }
 
+TEST(GlobalStatusTest, SummonUnitAnswersByTheCapacityLeftAfterTheSummon) {
+    // Capacity 5 (two gates): the answer is the new count only while the size stays below what
+    // is left after counting it; equal is an overflow, and a summon of the whole rest leaves 0.
+    struct Step {
+        std::int32_t size, answer, count, rest;
+    };
+    const Step steps[] = {{1, 1, 1, 4}, {2, -1, 3, 2}, {2, -1, 5, 0}};
+    GlobalStatus status;
+    status.ObtainGate(2);
+    status.ObtainGate(2);
+    for (const Step& s : steps) {
+        EXPECT_EQ(status.SummonUnit(2, s.size), s.answer) << s.size << " -> " << s.count;
+        EXPECT_EQ(status.UnitCount(2), s.count);
+        EXPECT_EQ(status.RestUnitCount(2), s.rest);
+    }
+}
+
 TEST(GlobalStatusTest, ObtainGateMovesGateFromOldOwner) {
     GlobalStatus status;
     EXPECT_EQ(status.ObtainGate(2), 1);
@@ -100,12 +117,23 @@ TEST(GlobalStatusTest, CalcFieldPowerFollowsTheElementCycle) {
     }
 }
 
-TEST(GlobalStatusTest, CalcFieldPowerTreatsNoElementAsMind) {
-    GlobalStatus status;
-    status.SetFieldPower(30, 5);
-    EXPECT_EQ(status.CalcFieldPower(40, 0, 0), 70);
-    EXPECT_EQ(status.FieldPowerType(), 5);
-    EXPECT_EQ(status.FieldPowerCount(), 34);
+TEST(GlobalStatusTest, CalcFieldPowerFromAStoredField) {
+    struct Case {
+        const char* what;
+        std::int32_t count, type, power, fieldType, defenceType, damage, newType, newCount;
+    };
+    const Case cases[] = {
+        {"no element counts as mind", 30, 5, 40, 0, 0, 70, 5, 34},
+        // k = 4, a wind hit on a water field: 9 \ 2 + 70 \ 10 \ 2 = 4 + 3, not (9 + 7) \ 2.
+        {"count and gain halved apart", 9, 3, 70, 2, 0, 74, 2, 7},
+    };
+    for (const Case& c : cases) {
+        GlobalStatus status;
+        status.SetFieldPower(c.count, c.type);
+        EXPECT_EQ(status.CalcFieldPower(c.power, c.fieldType, c.defenceType), c.damage) << c.what;
+        EXPECT_EQ(status.FieldPowerType(), c.newType) << c.what;
+        EXPECT_EQ(status.FieldPowerCount(), c.newCount) << c.what;
+    }
 }
 
 TEST(GlobalStatusTest, CalcFieldPowerSaturatesTheCount) {

@@ -74,6 +74,23 @@ TEST_F(MapDataTest, HeaderComesFromInitAndVersionStaysText) {
     EXPECT_EQ(map.UnusableReason(), "");
 }
 
+TEST_F(MapDataTest, FileSavedAsUtf8WithItsMarkIsReadWhole) {
+    std::string text = "\xEF\xBB\xBF";
+    for (char c : MapText{}.Text()) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    folder_.Write("MAP/map.ini", text);
+    MapData map;
+    map.Init("MAP\\map.ini");
+    EXPECT_EQ(map.MapName(), "小さな丘");
+    EXPECT_EQ(map.InfomationText(), "丘をはさんだ小競り合い。");
+    EXPECT_EQ(map.MaxSummonUnit(), 3);
+    EXPECT_TRUE(map.IsUsable()) << map.UnusableReason();
+    EXPECT_EQ(map.MapImage(2, 0), "N");
+    EXPECT_EQ(map.TeamMP(0), 3000);
+}
+
 TEST_F(MapDataTest, EachObjectTakesTheNextInstanceNumber) {
     MapData first;
     MapData second;
@@ -212,6 +229,22 @@ TEST_F(MapDataTest, DetailTheBoardCannotUseMakesTheMapUnusable) {
         EXPECT_FALSE(map.IsUsable()) << c.what;
         EXPECT_NE(map.UnusableReason().find(c.reasonMentions), std::string::npos)
             << c.what << ": " << map.UnusableReason();
+    }
+}
+
+TEST_F(MapDataTest, StartRecordNumberTakesAtMostOneSign) {
+    // Zero, so that a second sign that slipped through would still give a cell on the map.
+    for (auto [x, usable] : {std::pair{"+0", true}, std::pair{"-0", true}, std::pair{"+-0", false},
+                             std::pair{"-+0", false}, std::pair{"--0", false}, std::pair{"++0", false},
+                             std::pair{"+", false}}) {
+        MapText text;
+        text.positions[0] = std::string("0,0,") + x + ",0";
+        MapData map;
+        Load(map, text);
+        EXPECT_EQ(map.IsUsable(), usable) << x << ": " << map.UnusableReason();
+        if (usable) {
+            EXPECT_EQ(map.StartPositionX(0), 0) << x;
+        }
     }
 }
 

@@ -78,8 +78,6 @@ protected:
                                      "\nInfomationText=" + info + "\n[MapInfo]\nMaxSummonUnit=" +
                                      std::to_string(maxSummon) + "\n");
     }
-    // The scan walks the folder in the platform's order; tests that depend on it ask for it.
-    std::vector<std::string> ListingOrder() const { return platform::ListProgramFolder("MAP"); }
 };
 
 TEST_F(MapListTest, TakesOnlyPlainFilesEndingInLowerCaseIni) {
@@ -108,13 +106,10 @@ TEST_F(MapListTest, OfTwoFilesWithOneNameTheGreaterVersionTextWins) {
 }
 
 TEST_F(MapListTest, ReplacementKeepsThePlaceAndEqualVersionsKeepTheFirstFile) {
-    for (const char* f : {"m1.ini", "m2.ini", "m3.ini", "m4.ini"}) WriteMap(f, "仮", "0");
-    auto order = ListingOrder();
-    ASSERT_EQ(order.size(), 4u);
-    WriteMap(order[0], "砦", "1.0", "first");
-    WriteMap(order[1], "草原", "1.0");
-    WriteMap(order[2], "砦", "1.1", "second");
-    WriteMap(order[3], "草原", "1.0", "later");
+    WriteMap("m1.ini", "砦", "1.0", "first");
+    WriteMap("m2.ini", "草原", "1.0");
+    WriteMap("m3.ini", "砦", "1.1", "second");
+    WriteMap("m4.ini", "草原", "1.0", "later");
 
     FakeWindows windows;
     MapList list;
@@ -122,6 +117,19 @@ TEST_F(MapListTest, ReplacementKeepsThePlaceAndEqualVersionsKeepTheFirstFile) {
     EXPECT_EQ(windows.log.names, (std::vector<std::string>{"砦", "草原"}));
     EXPECT_EQ(list.GetMapData("砦")->Author(), "second");
     EXPECT_EQ(list.GetMapData("草原")->Author(), "Ann");
+}
+
+TEST_F(MapListTest, FilesAreTakenInNameOrderWithCaseIgnored) {
+    // Created in an order that is neither the name order nor its reverse, nor the byte order.
+    for (const char* file : {"B.ini", "c.ini", "a.ini", "D.ini"}) {
+        WriteMap(file, std::string("地図") + file[0], "1.0");
+        WriteMap(std::string("same-") + file, "砦", "1.0", file);
+    }
+    FakeWindows windows;
+    MapList list;
+    list.ShowList(windows);
+    EXPECT_EQ(windows.log.names, (std::vector<std::string>{"地図a", "地図B", "地図c", "地図D", "砦"}));
+    EXPECT_EQ(list.GetMapData("砦")->Author(), "a.ini");
 }
 
 TEST_F(MapListTest, EmptyFileEntersUnderTheEmptyName) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/ProgramFolderFixture.h"
 
 namespace vasq::model {
@@ -89,6 +91,34 @@ TEST_F(PrivateProfileTest, SettingsKeysUseTheirSectionAndDefault) {
     EXPECT_EQ(Settings::Read(Settings::FormLeft), -1500);
     EXPECT_EQ(PrivateProfile::GetString("Vasq.ini", "chat", "FormLeft", ""), "-1500");
     EXPECT_EQ(PrivateProfile::GetString("Vasq.ini", "Client", "RemoteIP", ""), "chat.example.jp");
+}
+
+TEST_F(PrivateProfileTest, SeveralKeysOfASectionAreWrittenTogetherOrNotAtAll) {
+    const std::string before = platform::Utf8ToAnsi("; 設定\r\n[Settings]\r\nMapLeft=1\r\nMainLeft=2\r\n");
+    folder_.Write("Vasq.ini", before);
+    EXPECT_TRUE(Settings::Write({{Settings::MapLeft, "1234"},
+                                 {Settings::MapWidth, "5000.5"},
+                                 {Settings::StatusHeight, "6000"}}));
+    EXPECT_EQ(folder_.Read("Vasq.ini"),
+              platform::Utf8ToAnsi("; 設定\r\n[Settings]\r\nMapLeft=1234\r\nMainLeft=2\r\nMapWidth=5000.5\r\n"
+                                   "StatusHeight=6000\r\n"));
+
+    // One value that would add a line of its own refuses the whole write, wherever it stands.
+    const std::string written = folder_.Read("Vasq.ini");
+    EXPECT_FALSE(Settings::Write({{Settings::MapLeft, "1"}, {Settings::MapHeight, "2\r\nMainTop=0"}}));
+    EXPECT_FALSE(Settings::Write({{Settings::MapLeft, "1"}, {Settings::FormLeft, "2"}}));  // two sections
+    EXPECT_EQ(folder_.Read("Vasq.ini"), written);
+    EXPECT_TRUE(Settings::Write({}));
+    EXPECT_EQ(folder_.Read("Vasq.ini"), written);
+}
+
+TEST_F(PrivateProfileTest, SeveralKeysAreNotWrittenOverAFileThatCannotBeRead) {
+    // A link to a folder where the file should be cannot be read; a rewrite would replace the link.
+    folder_.Write("elsewhere/keep.txt", "k");
+    std::filesystem::create_directory_symlink(folder_.Path() / "elsewhere", folder_.Path() / "Vasq.ini");
+    EXPECT_FALSE(Settings::Write({{Settings::MapLeft, "1"}, {Settings::MapWidth, "2"}}));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_.Path() / "Vasq.ini"));
+    EXPECT_EQ(folder_.Read("Vasq.ini/keep.txt"), "k");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ protected:
     std::unique_ptr<UnitData> ninja_ = MakeType("Ninja", 1.5f, 100);
     std::unique_ptr<UnitData> slug_ = MakeType("Slug", 0.25f, 800);
     std::unique_ptr<UnitData> master_ = MakeType("Master", 0.0f, 0);
+    std::unique_ptr<UnitData> odd_ = MakeType("Odd", 1.0f, 155);
 
     // A unit of the given type on cell 7 with the given hit points and condition.
     UnitInformation OnField(const UnitData& type, std::int32_t hp, std::int16_t condition = 0,
@@ -77,6 +78,20 @@ TEST_F(UnitInformationTest, DamageKillsAtZeroAndHealsWithoutCap) {
     }
 }
 
+TEST_F(UnitInformationTest, UnitAtZeroHitPointsDiesOnlyToRealDamage) {
+    // A Master that paid its last MP: alive at 0, untouched by a hit of 0 and by the poison of a
+    // type without hit points, killed by the first point taken.
+    UnitInformation master = OnField(*master_, 0);
+    master.myuuHitPoint(0);
+    EXPECT_EQ(master.Damage(0), 0);
+    EXPECT_EQ(master.myuuCondition(), ucNormal);
+    master.myuuCondition(ucPoisoned);
+    master.NewTurn();
+    EXPECT_EQ(master.myuuCondition(), ucPoisoned);
+    EXPECT_EQ(master.Damage(1), 0);
+    EXPECT_EQ(master.myuuCondition(), ucDead);
+}
+
 TEST_F(UnitInformationTest, DamageToReserveUnitLeavesItNotSummoned) {
     UnitInformation unit;
     unit.CreateUnitInfo(1, 0, knight_.get());
@@ -123,6 +138,8 @@ TEST_F(UnitInformationTest, EffectDamageTakesHoldUnlessImmune) {
     };
     const Case cases[] = {
         {0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 4, 4, 8, 1},        // stun disables for one turn
+        {0, 2, 0, 6, 6, 10, 2},       // thread's two turns win over stun's one
         {0, 8, 6, 2, 2, 8, 6},        // thread on a longer disable keeps the longer one
         {1, 0, 0, 65, 64, 4, 0},      // poison resisted, disease never is
         {15, 0, 0, 33, 0, 0, 0},
@@ -157,6 +174,10 @@ TEST_F(UnitInformationTest, RepairCostRoundsHalfToEvenAndAddsConditionCharges) {
         {knight_.get(), 180, 14, 3, 144}, {ninja_.get(), 97, 0, 0, 4},
         {ninja_.get(), 95, 0, 0, 8},     {ninja_.get(), 100, 0, 0, 0},
         {slug_.get(), 798, 0, 0, 0},     {slug_.get(), 794, 0, 0, 2},
+        // A full charge of 155: each quarter and the tenth are cut before they are added or
+        // multiplied (38 + 38, 15 x 3), not after.
+        {odd_.get(), 155, 6, 0, 76},     {odd_.get(), 155, 8, 3, 45},
+        {odd_.get(), 155, 14, 3, 121},
     };
     for (const Case& c : cases) {
         UnitInformation unit = OnField(*c.type, c.hp, c.condition, c.turns);

@@ -10,12 +10,12 @@
 namespace vasq::platform {
 namespace {
 
-using test::BmpSpec;
+using test::BmpLayout;
 using test::MakeBmp;
 
 TEST(Bmp, EightBitBottomUpUsesThePaletteAndSkipsRowPadding) {
-    BmpSpec spec;  // 3 x 2, rows padded from 3 to 4 bytes
-    auto raster = DecodeBmp(MakeBmp(spec));
+    BmpLayout layout;  // 3 x 2, rows padded from 3 to 4 bytes
+    auto raster = DecodeBmp(MakeBmp(layout));
     ASSERT_TRUE(raster);
     ASSERT_EQ(raster->Width(), 3);
     ASSERT_EQ(raster->Height(), 2);
@@ -29,14 +29,14 @@ TEST(Bmp, EightBitBottomUpUsesThePaletteAndSkipsRowPadding) {
 TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
     for (std::uint32_t infoSize : {40u, 108u, 124u}) {
         SCOPED_TRACE(infoSize);
-        BmpSpec spec;
-        spec.bitCount = 24;
-        spec.height = -2;
-        spec.infoSize = infoSize;
-        spec.coloursUsed = 0;
-        spec.palette.clear();
-        spec.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
-        auto raster = DecodeBmp(MakeBmp(spec));
+        BmpLayout layout;
+        layout.bitCount = 24;
+        layout.height = -2;
+        layout.infoSize = infoSize;
+        layout.coloursUsed = 0;
+        layout.palette.clear();
+        layout.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
+        auto raster = DecodeBmp(MakeBmp(layout));
         ASSERT_TRUE(raster);
         EXPECT_EQ(raster->At(0, 0), 0xFF0000u);
         EXPECT_EQ(raster->At(2, 0), 0x0000FFu);
@@ -46,12 +46,12 @@ TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
 }
 
 TEST(Bmp, ZeroColoursUsedMeansAFullPalette) {
-    BmpSpec spec;
-    spec.coloursUsed = 0;
-    spec.palette.assign(256, 0);
-    spec.palette[255] = 0x0A0B0C;
-    spec.pixels = {255, 0, 0, 0, 0, 0};
-    auto raster = DecodeBmp(MakeBmp(spec));
+    BmpLayout layout;
+    layout.coloursUsed = 0;
+    layout.palette.assign(256, 0);
+    layout.palette[255] = 0x0A0B0C;
+    layout.pixels = {255, 0, 0, 0, 0, 0};
+    auto raster = DecodeBmp(MakeBmp(layout));
     ASSERT_TRUE(raster);
     EXPECT_EQ(raster->At(0, 1), 0x0A0B0Cu);
 }
@@ -73,11 +73,11 @@ TEST(Bmp, EncodedFileReadsBackIdentically) {
 }
 
 TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
-    const std::string good = MakeBmp(BmpSpec{});
-    auto changed = [](std::function<void(BmpSpec&)> change) {
-        BmpSpec spec;
-        change(spec);
-        return MakeBmp(spec);
+    const std::string good = MakeBmp(BmpLayout{});
+    auto changed = [](std::function<void(BmpLayout&)> change) {
+        BmpLayout layout;
+        change(layout);
+        return MakeBmp(layout);
     };
     auto patched = [&](std::size_t at, std::uint32_t value) {
         std::string bytes = good;
@@ -89,26 +89,26 @@ TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
         {"short file", good.substr(0, 10)},
         {"header cut off", good.substr(0, 40)},
         {"bad magic", "BX" + good.substr(2)},
-        {"zero width", changed([](BmpSpec& s) { s.width = 0; })},
-        {"zero height", changed([](BmpSpec& s) { s.height = 0; })},
-        {"negative width", changed([](BmpSpec& s) { s.width = -3; })},
-        {"most negative height", changed([](BmpSpec& s) { s.height = INT32_MIN; })},
-        {"huge width", changed([](BmpSpec& s) { s.width = 20000; })},
-        {"huge but short", changed([](BmpSpec& s) { s.width = 16384; s.height = 16384; })},
-        {"core header", changed([](BmpSpec& s) { s.infoSize = 12; })},
+        {"zero width", changed([](BmpLayout& s) { s.width = 0; })},
+        {"zero height", changed([](BmpLayout& s) { s.height = 0; })},
+        {"negative width", changed([](BmpLayout& s) { s.width = -3; })},
+        {"most negative height", changed([](BmpLayout& s) { s.height = INT32_MIN; })},
+        {"huge width", changed([](BmpLayout& s) { s.width = 20000; })},
+        {"huge but short", changed([](BmpLayout& s) { s.width = 16384; s.height = 16384; })},
+        {"core header", changed([](BmpLayout& s) { s.infoSize = 12; })},
         {"info header past the end", patched(14, 0x7FFFFFFF)},
         {"data offset past the end", patched(10, 0xFFFFFFF0)},
         {"data offset inside the palette", patched(10, 54)},
         {"pixel data cut short", good.substr(0, good.size() - 5)},
-        {"16 bits", changed([](BmpSpec& s) { s.bitCount = 16; })},
-        {"32 bits", changed([](BmpSpec& s) { s.bitCount = 32; })},
-        {"4 bits", changed([](BmpSpec& s) { s.bitCount = 4; })},
-        {"run-length compressed", changed([](BmpSpec& s) { s.compression = 1; })},
-        {"bit fields", changed([](BmpSpec& s) { s.compression = 3; })},
-        {"two planes", changed([](BmpSpec& s) { s.planes = 2; })},
-        {"palette over 256", changed([](BmpSpec& s) { s.coloursUsed = 300; })},
+        {"16 bits", changed([](BmpLayout& s) { s.bitCount = 16; })},
+        {"32 bits", changed([](BmpLayout& s) { s.bitCount = 32; })},
+        {"4 bits", changed([](BmpLayout& s) { s.bitCount = 4; })},
+        {"run-length compressed", changed([](BmpLayout& s) { s.compression = 1; })},
+        {"bit fields", changed([](BmpLayout& s) { s.compression = 3; })},
+        {"two planes", changed([](BmpLayout& s) { s.planes = 2; })},
+        {"palette over 256", changed([](BmpLayout& s) { s.coloursUsed = 300; })},
         {"palette past the end", patched(46, 200)},
-        {"index beyond the palette", changed([](BmpSpec& s) { s.pixels[4] = 2; })},
+        {"index beyond the palette", changed([](BmpLayout& s) { s.pixels[4] = 2; })},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);

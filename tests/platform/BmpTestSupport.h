@@ -7,7 +7,7 @@
 
 namespace vasq::test {
 
-struct BmpSpec {
+struct BmpLayout {
     std::int32_t width = 3;
     std::int32_t height = 2;  // negative: top-down
     std::uint16_t bitCount = 8;
@@ -25,7 +25,7 @@ inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
 }
 
 // Builds the file; the data offset follows the header and palette as written.
-inline std::string MakeBmp(const BmpSpec& s) {
+inline std::string MakeBmp(const BmpLayout& s) {
     std::string info;
     PutLe(info, s.infoSize, 4);
     PutLe(info, static_cast<std::uint32_t>(s.width), 4);

@@ -45,11 +45,11 @@ std::string MutateBmp(std::string bytes, std::mt19937& rng) {
 }
 
 TEST(Fuzz, DecodeBmpSurvivesMutatedFiles) {
-    test::BmpSpec eightBit;
+    test::BmpLayout eightBit;
     eightBit.width = 5;
     eightBit.height = -3;
     eightBit.pixels = {0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0, 1, 1};
-    test::BmpSpec twentyFour;
+    test::BmpLayout twentyFour;
     twentyFour.bitCount = 24;
     twentyFour.infoSize = 124;
     twentyFour.coloursUsed = 0;

@@ -145,6 +145,25 @@ TEST(ProfileWrite, RefusesWhatWouldBreakTheFile) {
     EXPECT_FALSE(SetProfileValue(before, "Client", "HandleName", std::string("a\0b", 3)));
 }
 
+TEST(ProfileFile, FileWithTheUtf8MarkIsReadAndWrittenAsUtf8) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string before = mark + "[General]\r\nMapName=魔法陣（中立）\r\n[Client]\r\nHandleName=Ann\r\n";
+    EXPECT_EQ(FindProfileValue(before, "General", "MapName"), "魔法陣（中立）");
+    // Bytes that are not UTF-8 are replaced, never handed on as they stand.
+    EXPECT_EQ(FindProfileValue(mark + "[S]\r\nK=a\x96\x82\r\n", "S", "K"), "a\uFFFD\uFFFD");
+    // Without the mark the same bytes are CP932: the first section is not lost to it either way.
+    EXPECT_EQ(FindProfileValue("[S]\r\nK=\x96\x82\r\n", "S", "K"), "魔");
+
+    test::TempFolder temp;
+    auto file = temp.Write("MAP/map.ini", before);
+    ASSERT_TRUE(WriteProfileString(file, "Client", "HandleName", "表示ー"));
+    // A name CP932 cannot hold reads back from a UTF-8 file, so it may be written there.
+    ASSERT_TRUE(WriteProfileString(file, "한", "K", "값"));
+    EXPECT_EQ(temp.Read("MAP/map.ini"), mark + "[General]\r\nMapName=魔法陣（中立）\r\n[Client]\r\n"
+                                             "HandleName=表示ー\r\n[한]\r\nK=값\r\n");
+    EXPECT_EQ(GetProfileString(file, "General", "MapName", ""), "魔法陣（中立）");
+}
+
 TEST(ProfileFile, WriteCreatesTheFileAndReadsBack) {
     test::TempFolder temp;
     auto file = temp.Path() / "Vasq.ini";

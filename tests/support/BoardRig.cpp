@@ -26,24 +26,24 @@ void CopyIfBitmap(const fs::directory_entry& entry, const fs::path& to) {
 
 }  // namespace
 
-std::string MapFileText(const MapSpec& spec) {
+std::string MapFileText(const MapLayout& layout) {
     const std::size_t columns =
-        spec.rows.empty() ? 0 : static_cast<std::size_t>(std::count(spec.rows[0].begin(), spec.rows[0].end(), ',')) + 1;
-    std::string text = "[General]\r\nMapName=" + spec.name + "\r\nVersion=" + spec.version +
-                       "\r\nAuthor=" + spec.author + "\r\n\r\n[MapInfo]\r\nMaxSummonUnit=" +
-                       std::to_string(spec.maxSummonUnit) + "\r\nMaxColumn=" + std::to_string(columns) +
-                       "\r\nMaxRow=" + std::to_string(spec.rows.size()) +
-                       "\r\nMpRecovery=" + std::to_string(spec.mpRecovery) + "\r\n";
-    for (std::size_t y = 0; y < spec.rows.size(); ++y) {
-        text += "MapImage" + std::to_string(y) + "=" + spec.rows[y] + "\r\n";
+        layout.rows.empty() ? 0 : static_cast<std::size_t>(std::count(layout.rows[0].begin(), layout.rows[0].end(), ',')) + 1;
+    std::string text = "[General]\r\nMapName=" + layout.name + "\r\nVersion=" + layout.version +
+                       "\r\nAuthor=" + layout.author + "\r\n\r\n[MapInfo]\r\nMaxSummonUnit=" +
+                       std::to_string(layout.maxSummonUnit) + "\r\nMaxColumn=" + std::to_string(columns) +
+                       "\r\nMaxRow=" + std::to_string(layout.rows.size()) +
+                       "\r\nMpRecovery=" + std::to_string(layout.mpRecovery) + "\r\n";
+    for (std::size_t y = 0; y < layout.rows.size(); ++y) {
+        text += "MapImage" + std::to_string(y) + "=" + layout.rows[y] + "\r\n";
     }
-    text += "\r\n[TeamInfo]\r\nTeamCount=" + std::to_string(spec.teamMP.size()) + "\r\n";
-    for (std::size_t i = 0; i < spec.teamMP.size(); ++i) {
-        text += "TeamMP" + std::to_string(i) + "=" + std::to_string(spec.teamMP[i]) + "\r\n";
+    text += "\r\n[TeamInfo]\r\nTeamCount=" + std::to_string(layout.teamMP.size()) + "\r\n";
+    for (std::size_t i = 0; i < layout.teamMP.size(); ++i) {
+        text += "TeamMP" + std::to_string(i) + "=" + std::to_string(layout.teamMP[i]) + "\r\n";
     }
-    text += "\r\n[InitialPosition]\r\nPositionCount=" + std::to_string(spec.starts.size()) + "\r\n";
-    for (std::size_t i = 0; i < spec.starts.size(); ++i) {
-        const auto& s = spec.starts[i];
+    text += "\r\n[InitialPosition]\r\nPositionCount=" + std::to_string(layout.starts.size()) + "\r\n";
+    for (std::size_t i = 0; i < layout.starts.size(); ++i) {
+        const auto& s = layout.starts[i];
         text += "StartPosition" + std::to_string(i) + "=" + std::to_string(s[0]) + "," +
                 std::to_string(s[1]) + "," + std::to_string(s[2]) + "," + std::to_string(s[3]) + "\r\n";
     }
@@ -71,8 +71,8 @@ BoardRig::~BoardRig() {
     platform::SetProgramFolder(previousProgramFolder_);
 }
 
-void BoardRig::WriteMap(const std::string& fileName, const MapSpec& spec) const {
-    folder.Write("MAP/" + fileName, platform::Utf8ToAnsi(MapFileText(spec)));
+void BoardRig::WriteMap(const std::string& fileName, const MapLayout& layout) const {
+    folder.Write("MAP/" + fileName, platform::Utf8ToAnsi(MapFileText(layout)));
 }
 
 void BoardRig::WriteDeck(const std::string& fileName, const std::vector<std::int32_t>& ids) const {
@@ -87,7 +87,13 @@ void BoardRig::WriteDeck(const std::string& fileName, const std::vector<std::int
 
 BoardUnderTest& BoardRig::MakeBoard() {
     board = std::make_unique<BoardUnderTest>(status, saveData, ports.windows, ports.mainWindow, ports.host);
+    if (networkConnected_) board->SetNetworkPort(&ports.network);
     return *board;
+}
+
+void BoardRig::ConnectNetwork(bool connected) {
+    networkConnected_ = connected;
+    if (board) board->SetNetworkPort(connected ? &ports.network : nullptr);
 }
 
 board::MapDataRef BoardRig::FindMap(const std::string& mapName) const {
@@ -112,16 +118,21 @@ void BoardRig::StartNetworkGame(const std::string& mapName,
                                 const std::vector<std::vector<std::int32_t>>& decks,
                                 std::int32_t myTeam) {
     if (!board) MakeBoard();
-    board::MapDataRef map = FindMap(mapName);
-    ASSERT_TRUE(map);
-    status.ResetPlayers();
-    for (std::size_t army = 0; army < decks.size(); ++army) {
-        board->SetDeckData(decks[army], static_cast<std::int32_t>(army));
+    board::SpriteMap::NetworkGameStart start;
+    start.Map = FindMap(mapName);
+    ASSERT_TRUE(start.Map);
+    for (std::size_t army = 0; army < decks.size() && army < start.Decks.size(); ++army) {
+        start.Decks[army] = decks[army];
     }
-    board->SetMapData(map);
-    status.Create(map->TeamCount(), 1);
-    status.MyTeam(myTeam);
-    board->StartGame();
+    start.LocalArmy = myTeam;
+    // The names the game status gives every army by default.
+    for (std::size_t army = 0; army < start.PlayerNames.size(); ++army) {
+        model::GlobalStatus defaults;
+        start.PlayerNames[army] = defaults.sTeamName(static_cast<std::int32_t>(army));
+    }
+    // A network game already on the status (an earlier case of the same test) is closed first.
+    status.Create(start.Map->TeamCount(), model::gkLocal);
+    ASSERT_TRUE(board->StartNetworkGame(start));
 }
 
 std::unique_ptr<board::ControlSaveData> BoardRig::NewSaveData() const {

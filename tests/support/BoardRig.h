@@ -18,7 +18,7 @@
 namespace vasq::test {
 
 // A small map definition, written as a map file by BoardRig::WriteMap.
-struct MapSpec {
+struct MapLayout {
     std::string name = "TestMap";
     std::string version = "1.0";
     std::string author = "Tester";
@@ -41,7 +41,7 @@ public:
     BoardRig& operator=(const BoardRig&) = delete;
 
     // Files of the program folder; write them before MakeBoard or StartNewGame.
-    void WriteMap(const std::string& fileName, const MapSpec& spec) const;
+    void WriteMap(const std::string& fileName, const MapLayout& layout) const;
     void WriteDeck(const std::string& fileName, const std::vector<std::int32_t>& ids) const;
 
     // Builds the board (constructor: catalogue, strips, windows).
@@ -54,6 +54,10 @@ public:
     void StartNetworkGame(const std::string& mapName,
                           const std::vector<std::vector<std::int32_t>>& decks, std::int32_t myTeam);
 
+    // Gives the board (now, and every board made later) the recording network port, or takes it
+    // away.
+    void ConnectNetwork(bool connected = true);
+
     // A fresh save data object reading like the program-wide one.
     std::unique_ptr<board::ControlSaveData> NewSaveData() const;
 
@@ -65,9 +69,10 @@ public:
 
 private:
     std::filesystem::path previousProgramFolder_;
+    bool networkConnected_ = false;
 };
 
-// Text of a map file for the spec (UTF-8; WriteMap stores it in the ANSI code page).
-std::string MapFileText(const MapSpec& spec);
+// Text of a map file for the layout (UTF-8; WriteMap stores it in the ANSI code page).
+std::string MapFileText(const MapLayout& layout);
 
 }  // namespace vasq::test

@@ -1,7 +1,11 @@
 #pragma once
 // The battle board with its own steps and state opened up for tests.
 
+#include <type_traits>
+#include <vector>
+
 #include "board/SpriteMap.h"
+#include "model/UnitInformation.h"
 
 namespace vasq::test {
 
@@ -47,6 +51,8 @@ public:
     using SpriteMap::SummonRowText;
     using SpriteMap::UpdateMenus;
 
+    using SpriteMap::PrepareCombat;
+    using SpriteMap::PreviewAttack;
     using SpriteMap::DefeatArmy;
     using SpriteMap::NextTurn;
     using SpriteMap::RefreshSaveText;
@@ -57,13 +63,21 @@ public:
     std::int32_t& BattlesThisTurn() { return BattlesThisTurn_; }
     std::int32_t& SummonUnitIndex() { return SummonUnitIndex_; }
     std::int32_t& SummonCost() { return SummonCost_; }
-    std::vector<board::UnitRef>& CellUnit() { return CellUnit_; }
-    std::vector<std::int32_t>& CellColour() { return CellColour_; }
-    std::vector<std::int32_t>& MoveMap() { return MoveMap_; }
-    std::vector<std::int32_t>& RepairMap() { return RepairMap_; }
-    // SummonMap(-1 .. MaxIndex).
-    char& SummonMap(std::int32_t cell) { return SummonMap_.at(static_cast<std::size_t>(cell + 1)); }
-    std::vector<model::MapFieldDataRef>& Terrain() { return mdThisMapData_; }
+    // The field, to set a position up.
+    using SpriteMap::Field;
+    board::BoardField& Field() { return Field_; }
+    // Snapshots of the field, cell by cell.
+    std::vector<board::UnitRef> Units() const { return Snapshot(&board::BoardField::Unit); }
+    std::vector<std::int32_t> Tiles() const { return Snapshot(&board::BoardField::Tile); }
+    std::vector<std::int32_t> MoveMarks() const { return Snapshot(&board::BoardField::Move); }
+    std::vector<std::int32_t> RepairMarks() const { return Snapshot(&board::BoardField::Repair); }
+    // Takes every unit off the field.
+    void ClearField() {
+        for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
+            if (const board::UnitRef& unit = Field_.Unit(cell)) unit->myuuNowPosition(-1);
+            Field_.SetUnit(cell, nullptr);
+        }
+    }
     board::ArmyUnitTable& Armies() { return uiAllUnit_; }
     std::array<std::optional<std::vector<board::UnitRef>>, 4>& DeckList() { return DeckList_; }
     std::vector<std::shared_ptr<board::CombatData>>& CombatArray() { return CombatArray_; }
@@ -75,6 +89,14 @@ public:
     const board::ImageLoad* ilUnit(int sheet) const { return ilUnit_.at(sheet).get(); }
     const board::ImageLoad* ilBack() const { return ilBack_.get(); }
     bool StripsLoaded() const { return stripsLoaded_; }
+
+private:
+    template <typename Value>
+    std::vector<std::decay_t<Value>> Snapshot(Value (board::BoardField::*read)(std::int32_t) const) const {
+        std::vector<std::decay_t<Value>> values;
+        for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) values.push_back((Field_.*read)(cell));
+        return values;
+    }
 };
 
 }  // namespace vasq::test

@@ -104,37 +104,13 @@ void FakeMainWindow::SetMousePointer(MousePointer p) {
     pointerHistory.push_back(p);
 }
 
-void FakeMainWindow::CCCTurn() {
-    if (networkClient) sent.push_back("Turn");
-}
-
-void FakeMainWindow::CCCChange(std::int32_t TurnCount, const std::string& SaveData) {
-    if (!networkClient) return;
+void FakeNetworkPort::CCCChange(std::int32_t TurnCount, const std::string& SaveData) {
     sent.push_back("Change " + std::to_string(TurnCount));
     lastChangeText = SaveData;
 }
 
-void FakeMainWindow::CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) {
-    if (networkClient)
-        sent.push_back("Move " + std::to_string(FromIndex) + " " + std::to_string(ToIndex));
-}
-
-void FakeMainWindow::CCCCommandOcupation(std::int32_t ToIndex) {
-    if (networkClient) sent.push_back("Occupation " + std::to_string(ToIndex));
-}
-
-void FakeMainWindow::CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) {
-    if (networkClient)
-        sent.push_back("Attack " + std::to_string(FromIndex) + " " + std::to_string(ToIndex));
-}
-
-void FakeMainWindow::CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) {
-    if (networkClient)
-        sent.push_back("Summon " + std::to_string(UnitID) + " " + std::to_string(ToIndex));
-}
-
-void FakeMainWindow::CCCCommandHeal(std::int32_t ToIndex) {
-    if (networkClient) sent.push_back("Heal " + std::to_string(ToIndex));
+void FakeNetworkPort::CCCCommand(const board::GameCommand& command) {
+    sent.push_back(board::FormatGameCommand(command));
 }
 
 // --- Windows ---

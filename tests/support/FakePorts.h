@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/NetworkPort.h"
 #include "board/Ports.h"
 #include "platform/Raster.h"
 
@@ -79,25 +80,23 @@ public:
     std::map<MenuItem, bool> menuEnabled;
     MousePointer pointer = MousePointer::Default;
     std::vector<MousePointer> pointerHistory;
-    bool networkClient = false;
-    // Network lines handed to the senders: "Turn", "Change <turn>", "Move <from> <to>",
-    // "Occupation <cell>", "Attack <from> <to>", "Summon <slot> <cell>", "Heal <cell>".
-    std::vector<std::string> sent;
-    std::string lastChangeText;
-
     void NowGameMode(std::int32_t Mode) override { modes.push_back(Mode); }
     void DisplayStatus(const model::UnitInformation* UnitInfo) override;
     void SetMenuVisible(MenuItem item, bool visible) override { menuVisible[item] = visible; }
     void SetMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }
     void SetMousePointer(MousePointer p) override;
-    bool HasNetworkClient() const override { return networkClient; }
-    void CCCTurn() override;
+};
+
+// The senders of network play, recording every line as its text: "Turn", "Change <turn>", and
+// each game command in its own text form ("Move <from> <to>", "Heal <cell>", ...).
+class FakeNetworkPort : public board::NetworkPort {
+public:
+    std::vector<std::string> sent;
+    std::string lastChangeText;
+
+    void CCCTurn() override { sent.push_back("Turn"); }
     void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
-    void CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) override;
-    void CCCCommandOcupation(std::int32_t ToIndex) override;
-    void CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) override;
-    void CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) override;
-    void CCCCommandHeal(std::int32_t ToIndex) override;
+    void CCCCommand(const board::GameCommand& command) override;
 };
 
 class FakeBoardWindows;
@@ -307,6 +306,7 @@ private:
 struct FakePorts {
     FakeHost host;
     FakeMainWindow mainWindow;
+    FakeNetworkPort network;
     FakeBoardWindows windows;
 };
 

@@ -24,10 +24,10 @@ inline constexpr std::int32_t kScorpionType = 9;
 class GameWindowTest : public ::testing::Test {
 protected:
     GameWindowTest() : rig(BoardRig::Assets::StripsOnly) {
-        MapSpec spec;
-        spec.name = "Two";
-        spec.starts = {{0, 0, 0, 0}, {1, 0, 6, 3}};
-        rig.WriteMap("Two.ini", spec);
+        MapLayout layout;
+        layout.name = "Two";
+        layout.starts = {{0, 0, 0, 0}, {1, 0, 6, 3}};
+        rig.WriteMap("Two.ini", layout);
         rig.WriteDeck("~COM1.deck", {kKnightType, kArcherType, kScorpionType});
         main = std::make_unique<ui::frmMain>(host, nullptr);
         main->MDIForm_Load();

@@ -14,20 +14,20 @@ namespace vasq::test {
 // beside its Master on cell kSmallMapFirstUnitCell.
 inline constexpr std::int32_t kSmallMapFirstUnitCell = 6;
 
-inline MapSpec SmallMap(const std::string& name, std::int32_t maxSummonUnit) {
-    MapSpec spec;
-    spec.name = name;
-    spec.maxSummonUnit = maxSummonUnit;
-    spec.rows = {",,,,", ",,,,", ",,,,", ",,,,"};
-    spec.teamMP = {500, 500};
-    spec.starts = {{0, 0, 1, 1}, {0, 1, 2, 1}, {1, 0, 4, 2}};
-    return spec;
+inline MapLayout SmallMap(const std::string& name, std::int32_t maxSummonUnit) {
+    MapLayout layout;
+    layout.name = name;
+    layout.maxSummonUnit = maxSummonUnit;
+    layout.rows = {",,,,", ",,,,", ",,,,", ",,,,"};
+    layout.teamMP = {500, 500};
+    layout.starts = {{0, 0, 1, 1}, {0, 1, 2, 1}, {1, 0, 4, 2}};
+    return layout;
 }
 
 // Writes "MAP/<fileName>" with the map's description info added.
-inline void WriteMapFile(const TempFolder& folder, const std::string& fileName, const MapSpec& spec,
+inline void WriteMapFile(const TempFolder& folder, const std::string& fileName, const MapLayout& layout,
                          const std::string& info) {
-    std::string text = MapFileText(spec);
+    std::string text = MapFileText(layout);
     text.insert(text.find("\r\n\r\n[MapInfo]"), "\r\nInfomationText=" + info);
     folder.Write("MAP/" + fileName, platform::Utf8ToAnsi(text));
 }

@@ -346,6 +346,40 @@ TEST_F(CommandsTest, LoadThatFailsSaysSoAndTheGameGoesOn) {
     }
 }
 
+TEST_F(CommandsTest, SaveThatCannotBePlayedHereSaysItsDataIsBadAndTheGameGoesOn) {
+    frmMain& window = RunningGame();
+    const std::string saved = window.gControlSaveData()->SaveData();
+    const std::string mapName = saved.substr(0, saved.find("\r\n"));
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string offTheMap = saved;
+    // The first unit line's cell (its last field) far beyond the map.
+    const std::size_t firstUnit = offTheMap.find("0,-1,");
+    ASSERT_NE(firstUnit, std::string::npos);
+    const std::size_t cellStart = offTheMap.rfind(',', offTheMap.find("\r\n", firstUnit)) + 1;
+    offTheMap.replace(cellStart, offTheMap.find("\r\n", firstUnit) - cellStart, "999999");
+    const std::vector<Case> cases = {
+        {"map not in the folder", "どこにもない地図" + saved.substr(mapName.size())},
+        {"unit off the map", offTheMap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trigger("mnuGameTurnEnd");
+        folder_.Write("Save/other.dat", platform::Utf8ToAnsi(c.text));
+        ports_.host.AnswerFileDialog(PathOf("Save/other.dat"));
+        ports_.host.ExpectBox("保存されているデータが不正です。");
+        Trigger("mnuFileOpen");
+        const board::MsgBoxRequest& box = ports_.host.boxes.back();
+        EXPECT_EQ(box.prompt, "保存されているデータが不正です。\r\nゲームを開始できません。");
+        EXPECT_EQ(box.title, "エラー発生");
+        EXPECT_EQ(box.icon, board::MsgIcon::Critical);
+        EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
+        ports_.host.boxes.clear();
+    }
+}
+
 TEST_F(CommandsTest, GameEndAsksFirstAndThenTheSetUpStartsAgain) {
     for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::OK}) {
         SCOPED_TRACE(answer == MsgAnswer::OK ? "OK" : "Cancel");

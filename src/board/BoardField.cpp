@@ -1,0 +1,115 @@
+#include "board/BoardField.h"
+
+#include <utility>
+
+namespace vasq::board {
+
+namespace {
+
+struct Offset {
+    std::int32_t dx;
+    std::int32_t dy;
+};
+constexpr Offset kNeighbourOffset[6] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}, {0, -1}};
+
+const UnitRef kNoUnit;
+const model::MapFieldDataRef kNoTerrain;
+
+}  // namespace
+
+void BoardField::Build(std::int32_t columns, std::int32_t rows) {
+    if (columns < 1 || rows < 1) columns = rows = 0;
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Cell{});
+}
+
+std::int32_t BoardField::CellAt(std::int32_t x, std::int32_t y) const {
+    if (y < 0 || y >= rows_) return -1;
+    const std::int64_t column = static_cast<std::int64_t>(x) - (y + 1) / 2;
+    if (column < 0 || column >= columns_) return -1;
+    return y * columns_ + static_cast<std::int32_t>(column);
+}
+
+std::int32_t BoardField::CellX(std::int32_t cell) const {
+    if (!InMap(cell)) return -1;
+    const std::int32_t row = cell / columns_;
+    return cell % columns_ + (row + 1) / 2;
+}
+
+std::int32_t BoardField::CellY(std::int32_t cell) const { return InMap(cell) ? cell / columns_ : -1; }
+
+std::int32_t BoardField::Neighbour(std::int32_t direction, std::int32_t cell) const {
+    if (direction < 0 || direction > 5 || !InMap(cell)) return -1;
+    const Offset& offset = kNeighbourOffset[direction];
+    return CellAt(CellX(cell) + offset.dx, CellY(cell) + offset.dy);
+}
+
+const UnitRef& BoardField::Unit(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at ? at->unit : kNoUnit;
+}
+
+void BoardField::SetUnit(std::int32_t cell, UnitRef unit) {
+    if (Cell* at = At(cell)) at->unit = std::move(unit);
+}
+
+const model::MapFieldDataRef& BoardField::Terrain(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at ? at->terrain : kNoTerrain;
+}
+
+void BoardField::SetTerrain(std::int32_t cell, model::MapFieldDataRef terrain) {
+    if (Cell* at = At(cell)) at->terrain = std::move(terrain);
+}
+
+std::int32_t BoardField::TerrainID(std::int32_t cell) const {
+    const model::MapFieldDataRef& terrain = Terrain(cell);
+    return terrain ? terrain->mymdID() : -1;
+}
+
+std::int32_t BoardField::Tile(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at ? at->tile : 0;
+}
+
+void BoardField::SetTile(std::int32_t cell, std::int32_t tile) {
+    if (Cell* at = At(cell)) at->tile = tile;
+}
+
+std::int32_t BoardField::Move(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at ? at->move : -1;
+}
+
+void BoardField::SetMove(std::int32_t cell, std::int32_t value) {
+    if (Cell* at = At(cell)) at->move = value;
+}
+
+void BoardField::FillMove(std::int32_t value) {
+    for (Cell& cell : cells_) cell.move = value;
+}
+
+std::int32_t BoardField::Repair(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at ? at->repair : 0;
+}
+
+void BoardField::SetRepair(std::int32_t cell, std::int32_t value) {
+    if (Cell* at = At(cell)) at->repair = value;
+}
+
+void BoardField::FillRepair(std::int32_t value) {
+    for (Cell& cell : cells_) cell.repair = value;
+}
+
+bool BoardField::Summon(std::int32_t cell) const {
+    const Cell* at = At(cell);
+    return at && at->summon;
+}
+
+void BoardField::SetSummon(std::int32_t cell, bool value) {
+    if (Cell* at = At(cell)) at->summon = value;
+}
+
+}  // namespace vasq::board
