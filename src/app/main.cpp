@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "board/ControlSaveData.h"
+#include "board/SpriteMap.h"
 #include "net/CClientCommand.h"
 #include "net/FConnectionDialog.h"
 #include "net/QtSocket.h"
@@ -72,12 +73,14 @@ void StartNetworkPlay() {
         vasq::net::CClientCommand* ended = gNetworkClient.get();
         QMetaObject::invokeMethod(qApp, [ended] {
             if (gNetworkClient.get() != ended) return;
-            // TODO(network port): gMainForm->gSpriteMap()->SetNetworkPort(nullptr) once SpriteMap::SetNetworkPort is on this branch.
+            // A network game left on the board sends nothing from now on.
+            if (gMainForm->gSpriteMap() != nullptr) gMainForm->gSpriteMap()->SetNetworkPort(nullptr);
             vasq::net::CClientCommand::Release(std::move(gNetworkClient));
         }, Qt::QueuedConnection);
     };
     gNetworkClient->SetEvents(std::move(events));
-    // TODO(network port): gMainForm->gSpriteMap()->SetNetworkPort(gNetworkClient.get()) here once SpriteMap::SetNetworkPort is on this branch.
+    // The board sends the local player's commands and turn ends through the client.
+    if (gMainForm->gSpriteMap() != nullptr) gMainForm->gSpriteMap()->SetNetworkPort(gNetworkClient.get());
 }
 
 void Main() {
@@ -124,6 +127,7 @@ int main(int argc, char* argv[]) {
     const int result = QApplication::exec();
 
     // Its destruction unloads the lobby window and writes the client settings.
+    if (gMainForm && gMainForm->gSpriteMap() != nullptr) gMainForm->gSpriteMap()->SetNetworkPort(nullptr);
     vasq::net::CClientCommand::Release(std::move(gNetworkClient));
     gMainForm.reset();
     gLobbyMapWindows.reset();

@@ -696,8 +696,7 @@ bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
             const std::int32_t W = Tw(clientArea_->width());
             const std::int32_t H = Tw(clientArea_->height());
             const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint at = mouse->position().toPoint();
-        const QPoint global = mouse->globalPosition().toPoint();
+            const QPoint at = mouse->position().toPoint();
             if (which < 0) {
                 const std::int32_t left = Tw(splitter->x() + at.x());
                 if (left >= 1000 && left <= W - kSplitterTwips - 1000) {

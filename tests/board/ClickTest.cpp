@@ -217,7 +217,9 @@ TEST_F(ClickTest, MoveClickOnTheUnitsOwnCellAsksToOccupyAFreeGateThere) {
         EXPECT_EQ(knight->myuuRestMovePoint(), c.terrainAfter == c.terrain ? 2 : 1);
         EXPECT_EQ(Board().GameMode(), c.terrainAfter == c.terrain ? 10 : 8);
         // The unit stays selected on the gate it took.
-        if (c.terrainAfter != c.terrain) EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
+        if (c.terrainAfter != c.terrain) {
+            EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
+        }
     }
 }
 

@@ -148,7 +148,7 @@ protected:
     }
 
     void WriteMap(const std::string& file, const std::string& name, const std::string& author) {
-        test::MapSpec spec;
+        test::MapLayout spec;
         spec.name = name;
         spec.author = author;
         spec.starts = {{0, 0, 1, 1}, {1, 0, 4, 2}};
