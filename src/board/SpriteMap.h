@@ -100,7 +100,10 @@ public:
         std::array<std::string, 4> PlayerNames;
     };
     bool StartNetworkGame(const NetworkGameStart& start);
-    // Closes the game's windows and creates them afresh (reload), empties the combat log.
+    // Whether StartGame would restart from the parsed save data without refusing it.
+    bool CanRestartFrom(const ControlSaveData& SaveData) const;
+    // Closes the game's windows and creates them afresh (reload), empties the combat log. A
+    // reload also ends the game kind: the next game, local or network, starts from a local one.
     void ResetBoard(bool reload);
 
     // --- Windows' content and toggles. ---
@@ -219,6 +222,9 @@ protected:
     // Reads the computer decks of a local game and hands them out; the reason for refusing the
     // start (nothing changed then), or empty.
     std::string PrepareNewGame();
+    // Why a restart from the parsed save data is refused (the box's text; empty when it is not)
+    // and the save's map.
+    std::string RestartRefusal(const ControlSaveData& save, MapDataRef& map) const;
     // Applies a save text that has been checked against its map.
     void RestartFromSave(const ControlSaveData& save, const MapDataRef& map);
     // Armies in play, gate counts and summoned sizes from the restored field.
