@@ -11,6 +11,7 @@
 #include "board/SpriteMap.h"
 #include "net/CClientCommand.h"
 #include "net/FConnectionDialog.h"
+#include "net/NetworkBridge.h"
 #include "net/QtSocket.h"
 #include "net/frmConnectionClient.h"
 #include "platform/ProgramFolder.h"
@@ -35,6 +36,34 @@ std::unique_ptr<vasq::ui::frmMain> gMainForm;
 // unload of the lobby window; and the lobby's modal map list.
 std::unique_ptr<vasq::net::CClientCommand> gNetworkClient;
 std::unique_ptr<vasq::ui::MapChoiceWindows> gLobbyMapWindows;
+
+// The main window as the network game needs it.
+class MainWindowForNetwork : public vasq::net::NetworkMainWindow {
+public:
+    vasq::board::SpriteMap* gSpriteMap() const override { return Form() ? Form()->gSpriteMap() : nullptr; }
+    vasq::model::GlobalStatus* gGlobalStatus() const override {
+        return Form() ? Form()->gGlobalStatus() : nullptr;
+    }
+    vasq::board::ControlSaveData* gControlSaveData() const override {
+        return Form() ? Form()->gControlSaveData() : nullptr;
+    }
+    void SetPanelText(std::string_view key, const std::string& text) override {
+        if (Form()) Form()->SetPanelText(key, text);
+    }
+    void SetItemEnabled(std::string_view name, bool enabled) override {
+        if (Form()) Form()->SetItemEnabled(name, enabled);
+    }
+    void ResetMenus() override {
+        if (Form()) Form()->ResetMenus();
+    }
+
+private:
+    static vasq::ui::frmMain* Form() { return gMainForm.get(); }
+};
+
+MainWindowForNetwork gMainWindowForNetwork;
+// The game events of the network client, for as long as there is one.
+std::unique_ptr<vasq::net::NetworkBridge> gNetworkBridge;
 
 std::unique_ptr<vasq::net::LobbyWindowPort> CreateLobbyWindow(vasq::net::LobbyClientPort& client) {
     vasq::net::LobbyWindowServices services;
@@ -63,7 +92,13 @@ void StartNetworkPlay() {
         return dialog.ModalDialogShow(record);
     };
     gNetworkClient = std::make_unique<vasq::net::CClientCommand>(std::move(services));
+    // One bridge for the whole run: a client whose release is still pending may raise events.
+    if (!gNetworkBridge) {
+        gNetworkBridge = std::make_unique<vasq::net::NetworkBridge>(gMainWindowForNetwork, *gHostServices);
+    }
+    gNetworkBridge->SetClient(gNetworkClient.get());
     vasq::net::CClientCommand::Events events;
+    gNetworkBridge->Attach(events);
     events.Connect = [] { gMainForm->CCC_Connect(); };
     events.ConnectClose = [] { gMainForm->CCC_ConnectClose(); };
     events.Unloaded = [] {
@@ -75,6 +110,8 @@ void StartNetworkPlay() {
             if (gNetworkClient.get() != ended) return;
             // A network game left on the board sends nothing from now on.
             if (gMainForm->gSpriteMap() != nullptr) gMainForm->gSpriteMap()->SetNetworkPort(nullptr);
+            // The client's events lead to the bridge until the client has gone.
+            gNetworkBridge->SetClient(nullptr);
             vasq::net::CClientCommand::Release(std::move(gNetworkClient));
         }, Qt::QueuedConnection);
     };
@@ -128,6 +165,7 @@ int main(int argc, char* argv[]) {
 
     // Its destruction unloads the lobby window and writes the client settings.
     if (gMainForm && gMainForm->gSpriteMap() != nullptr) gMainForm->gSpriteMap()->SetNetworkPort(nullptr);
+    if (gNetworkBridge) gNetworkBridge->SetClient(nullptr);
     vasq::net::CClientCommand::Release(std::move(gNetworkClient));
     gMainForm.reset();
     gLobbyMapWindows.reset();

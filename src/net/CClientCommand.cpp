@@ -1,5 +1,10 @@
 #include "net/CClientCommand.h"
 
+#include <set>
+
+#include "board/FileDialogHost.h"
+#include "model/DeckFile.h"
+#include "model/MapList.h"
 #include "model/PrivateProfile.h"
 #include "model/modClassIDGenerator.h"
 #include "net/ClientTexts.h"
@@ -87,6 +92,7 @@ void CClientCommand::Init() {
     ClientInfo_.LeftMessage.clear();
     ClientInfo_.JoinGameFlag(false);
     LastCommand_.clear();
+    GameData_.reset();
     if (FCC_) FCC_->Init();
 }
 
@@ -187,33 +193,27 @@ void CClientCommand::CheckCommand(const std::string& in_sCommand) {
         case ServerWord::join: OnGameJoin(argument); break;
         case ServerWord::exit: OnGameExit(argument); break;
         case ServerWord::team: OnTeam(argument); break;
-        case ServerWord::map:
-        case ServerWord::mapconfirm:
-        case ServerWord::deckconfirm:
-        case ServerWord::deck:
-        case ServerWord::start:
-            if (auto raise = events_.SetupLine) raise(*line);
-            break;
+        case ServerWord::map: OnMapInfo(argument); break;
+        case ServerWord::mapconfirm: OnMapConfirm(argument); break;
+        case ServerWord::deckconfirm: OnDeckConfirm(argument); break;
+        case ServerWord::deck: OnDeck(argument); break;
+        case ServerWord::start: OnStart(); break;
+        case ServerWord::saveconfirm: OnSaveConfirm(argument); break;
+        case ServerWord::end: OnEnd(); break;
+        // Outside a running game no server may touch the board.
         case ServerWord::turn:
+            if (FCC_->myChatGameMode() != LobbyPlaying) break;
             if (auto raise = events_.GetTurn) raise();
             break;
-        case ServerWord::saveconfirm:
-            if (const auto args = ReadTurnSave(argument)) {
-                if (auto raise = events_.GetSaveConfirm) raise(args->turn, args->saveText);
-            }
-            break;
         case ServerWord::change:
+            if (FCC_->myChatGameMode() != LobbyPlaying) break;
             if (const auto args = ReadTurnSave(argument)) {
                 if (auto raise = events_.GetChange) raise(args->turn, args->saveText);
             }
             break;
         case ServerWord::game:
-            if (ReadGame(argument)) {
-                if (auto raise = events_.GetGameCommand) raise(argument);
-            }
-            break;
-        case ServerWord::end:
-            if (auto raise = events_.GetEnd) raise();
+            if (FCC_->myChatGameMode() != LobbyPlaying) break;
+            if (auto raise = events_.GetGameCommand) raise(argument);
             break;
     }
 }
@@ -378,6 +378,158 @@ void CClientCommand::OnTeam(const std::string& argument) {
     const std::optional<TeamArgs> args = ReadTeam(argument);
     if (!args || args->team < 0 || args->team > 4) return;
     FCC_->SetGameListTeam(args->team, args->player);
+}
+
+// --- Game set-up ------------------------------------------------------------------------
+
+void CClientCommand::OnMapInfo(const std::string& argument) { FCC_->SetGameListMap(LinesToTabs(argument)); }
+
+void CClientCommand::OnMapConfirm(const std::string& argument) {
+    FCC_->ChangeMode(LobbyMapConfirm, "");
+    // An earlier record never carries over to another map.
+    GameData_.reset();
+    board::MapDataRef map;
+    if (const std::optional<MapConfirmArgs> args = ReadMapConfirm(argument)) {
+        model::MapList maps;
+        if (maps.MapExists(args->mapName, static_cast<float>(args->version), args->author) != 0) {
+            map = maps.GetMapData(args->mapName);
+        }
+    }
+    // A map that is here but cannot be played is as good as missing.
+    if (!map || !map->IsUsable()) {
+        SendCommand(ClientLine::Nak());
+        return;
+    }
+    FCC_->SetGameListMap(LinesToTabs(argument));
+    GameData_ = std::make_unique<CGAME_DATA>();
+    GameData_->MAP(std::move(map));
+    SendCommand(ClientLine::Ack());
+}
+
+void CClientCommand::OnDeckConfirm(const std::string& argument) {
+    FCC_->ChangeMode(LobbyDeckConfirm, "");
+    if (!GameData_) return;
+    const std::array<std::string, 4> players = ReadDeckConfirm(argument);
+    for (std::int16_t team = 1; team <= CGAME_DATA::kTeams; ++team) {
+        const std::string& player = players[static_cast<std::size_t>(team - 1)];
+        if (player.empty()) {
+            GameData_->Deck(team, nullptr);
+            continue;
+        }
+        auto deck = std::make_unique<CDECK_DATA>();
+        deck->Team(team);
+        deck->PlayerName(player);
+        GameData_->Deck(team, std::move(deck));
+        if (player == ClientInfo_.HandleName) GameData_->UserTeam(team);
+    }
+    if (GameData_->UserTeam() <= 0) return;
+    // The dialog lets socket events run: the set-up may end while it is open.
+    while (!DeckHandOverAborted() && !SendDeckFile()) {
+    }
+}
+
+bool CClientCommand::DeckHandOverAborted() const {
+    return releaseRequested_ || destroying_ || !CTVC_ || !GameData_ ||
+           FCC_->myChatGameMode() != LobbyDeckConfirm;
+}
+
+bool CClientCommand::SendDeckFile() {
+    const std::string path =
+        board::FGetOpenFileName(*services_.host, Texts::kDeckExt, Texts::kDeckFilter, "", 0);
+    if (path.empty()) return false;
+    const model::DeckReadResult read = model::DeckFile::Read(path);
+    if (!read.Deck) {
+        board::MsgBoxRequest box;
+        box.prompt = Texts::kFileMissing;
+        box.title = Texts::kErrorTitle;
+        box.icon = board::MsgIcon::Critical;
+        services_.host->MsgBox(box);
+        return false;
+    }
+    if (DeckHandOverAborted()) return false;
+    std::vector<std::int32_t> ids;
+    for (const model::DeckEntry& entry : *read.Deck) ids.push_back(entry.UnitID);
+    SendCommand(ClientLine::Deck(std::to_string(ids.size()), ids));
+    return true;
+}
+
+namespace {
+
+// A deck as the game can use it: 0 to 200 units, every position 1 to n exactly once, every
+// unit a catalogue unit.
+bool AcceptableDeck(const DeckArgs& deck) {
+    if (deck.count < 0 || deck.count > model::DeckFile::kMaxUnits) return false;
+    if (deck.units.size() != static_cast<std::size_t>(deck.count)) return false;
+    std::set<std::int32_t> positions;
+    for (const auto& [position, id] : deck.units) {
+        if (position < 1 || position > deck.count || !positions.insert(position).second) return false;
+        if (id < model::DeckFile::kMinUnitID || id > model::DeckFile::kMaxUnitID) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CClientCommand::OnDeck(const std::string& argument) {
+    if (!GameData_) return;
+    const std::optional<DeckArgs> args = ReadDeck(argument);
+    const std::string player = args ? args->player : SplitFirstBlank(argument).first;
+    CDECK_DATA* deck = nullptr;
+    for (std::int16_t team = 1; team <= CGAME_DATA::kTeams && !deck; ++team) {
+        CDECK_DATA* seat = GameData_->Deck(team);
+        if (seat && seat->PlayerName() == player) deck = seat;
+    }
+    if (!deck) return;
+    if (!args || !AcceptableDeck(*args)) {
+        SystemLine(player + Texts::kDeckRefused);
+        return;
+    }
+    deck->Count(static_cast<std::int16_t>(args->count));
+    for (const auto& [position, id] : args->units) {
+        deck->UnitID(static_cast<std::int16_t>(position), static_cast<std::int16_t>(id));
+    }
+    deck->Received(true);
+    FCC_->SetGameListDeck(player);
+}
+
+void CClientCommand::OnStart() {
+    bool complete = GameData_ && GameData_->MAP();
+    for (std::int16_t team = 1; complete && team <= GameData_->MAP()->TeamCount(); ++team) {
+        const CDECK_DATA* deck = GameData_->Deck(team);
+        complete = deck && deck->Received();
+    }
+    if (!complete) {
+        SystemLine(Texts::kStartRefused);
+        FCC_->ChangeMode(LobbyGameRoom, "");
+        AskRoomState();
+        return;
+    }
+    FCC_->ChangeMode(LobbyPlaying, "");
+    if (auto raise = events_.GetStart) raise(*GameData_);
+}
+
+// --- Game play ---------------------------------------------------------------------------
+
+void CClientCommand::OnSaveConfirm(const std::string& argument) {
+    // Outside a running game the question cannot be asked; the server is not left waiting.
+    auto raise = events_.GetSaveConfirm;
+    if (FCC_->myChatGameMode() != LobbyPlaying || !raise) {
+        SendCommand(ClientLine::NakSave());
+        return;
+    }
+    // A turn that is no number leaves the text to be refused as a save text.
+    std::optional<TurnSaveArgs> args = ReadTurnSave(argument);
+    if (!args) args = TurnSaveArgs{0, SplitFirstBlank(argument).rest.value_or("")};
+    raise(args->turn, args->saveText);
+}
+
+void CClientCommand::OnEnd() {
+    // Only a player in a room has a game to end.
+    if (FCC_->myChatGameMode() < LobbyGameRoom) return;
+    GameData_.reset();
+    FCC_->ChangeMode(LobbyAfterGame, "");
+    SendCommand(ClientLine::Member());
+    if (auto raise = events_.GetEnd) raise();
 }
 
 // --- The board's network port ------------------------------------------------------------

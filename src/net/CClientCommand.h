@@ -17,6 +17,7 @@
 #include "board/NetworkPort.h"
 #include "board/Ports.h"
 #include "net/CTalkvineClient.h"
+#include "net/CGAME_DATA.h"
 #include "net/ChatProtocol.h"
 #include "net/LobbyClientPort.h"
 #include "net/LobbyWindowPort.h"
@@ -43,10 +44,10 @@ public:
     struct Events {
         std::function<void()> Connect;
         std::function<void()> ConnectClose;
-        // Game set-up and play: raised with what the line carried. The set-up words ("map",
-        // "mapconfirm", "deckconfirm", "deck", "start") are passed on as read, for the game
-        // set-up to handle.
-        std::function<void(const ServerLine& line)> SetupLine;
+        // "start" with a complete game record: the main window builds the game.
+        std::function<void(const CGAME_DATA& in_GameData)> GetStart;
+        // The play words, raised only while the lobby window is in mode 7 (playing), with what
+        // the line carried. A game command is passed on as received, for its receiver to check.
         std::function<void()> GetTurn;
         std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetSaveConfirm;
         std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetChange;
@@ -74,6 +75,10 @@ public:
     std::int32_t ClassDebugID() const { return classDebugID_; }
 
     const TCLIENT_INFO& ClientInfo() const { return ClientInfo_; }
+    // The game being set up or played; null before a confirmed map and after it was released.
+    const CGAME_DATA* GameData() const { return GameData_.get(); }
+    // The lobby window's mode (LobbyMode).
+    std::int32_t LobbyModeNow() const { return FCC_ ? FCC_->myChatGameMode() : LobbyOffline; }
     const std::string& LastCommand() const { return LastCommand_; }
 
     // board::NetworkPort
@@ -106,6 +111,17 @@ private:
     void OnGameJoin(const std::string& argument);
     void OnGameExit(const std::string& argument);
     void OnTeam(const std::string& argument);
+    void OnMapInfo(const std::string& argument);
+    void OnMapConfirm(const std::string& argument);
+    void OnDeckConfirm(const std::string& argument);
+    void OnDeck(const std::string& argument);
+    void OnStart();
+    bool SendDeckFile();
+    // The deck hand-over was aborted: the connection closed, the window left mode 5, or the
+    // client is going.
+    bool DeckHandOverAborted() const;
+    void OnSaveConfirm(const std::string& argument);
+    void OnEnd();
     void AskRoomState();
     void AskNewHandleName(const std::string& refusedName);
     void SystemLine(const std::string& text);
@@ -116,6 +132,7 @@ private:
     std::unique_ptr<LobbyWindowPort> FCC_;
     std::unique_ptr<CTalkvineClient> CTVC_;
     TCLIENT_INFO ClientInfo_;
+    std::unique_ptr<CGAME_DATA> GameData_;
     std::string LastCommand_;
     std::int32_t classDebugID_ = 0;
     int callDepth_ = 0;

@@ -18,6 +18,25 @@ inline constexpr char kLeaveClose[] = "」 切断しました。";
 inline constexpr char kPlayerJoined[] = " が参加しました。";
 inline constexpr char kPlayerLeft[] = " が退出しました。";
 
+// Game set-up.
+inline constexpr char kDeckExt[] = ".dec";
+inline constexpr char kDeckFilter[] = "Deckファイル(*.dec)|*.dec";
+inline constexpr char kFileMissing[] = "指定されたファイルは存在しません。";
+inline constexpr char kErrorTitle[] = "エラー発生";
+inline constexpr char kDeckRefused[] = " のデッキは不正なため受け付けませんでした。";
+inline constexpr char kStartRefused[] = "マップまたはデッキが揃っていないため、ゲームを開始できません。";
+
+// Network game on the main window.
+inline constexpr char kConfirmTitle[] = "確認";
+inline constexpr char kSaveMismatch[] = "セーブデータの整合性がありません。\r\n受信したデータに置き換えますか？";
+inline constexpr char kLoadFailed[] = "エラーが発生しました。\r\nデータが不正なためロードできません。切断します。";
+inline constexpr char kBadCommand[] = "不正なコマンドを受信しました。";
+inline constexpr char kGameEnded[] = "ゲームが終了しました。";
+inline constexpr char kDeckPanelReady[] = "Deck: 設定完了";
+inline constexpr char kMapPanelOpen[] = "Map: ";
+inline constexpr char kMapPanelMiddle[] = " （最大召喚ユニット： ";
+inline constexpr char kMapPanelClose[] = "体）";
+
 // Connection dialog.
 inline constexpr char kDialogCaption[] = "Connection Dialog";
 inline constexpr char kServerIP[] = "Server IP";

@@ -92,7 +92,9 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
     auto* socket = new QTcpSocket;
     s.socket = socket;
     std::weak_ptr<QtSocket::State> weak = state;
-    QObject::connect(socket, &QTcpSocket::connected, socket, [weak] {
+    QObject::connect(socket, &QTcpSocket::connected, socket, [weak, socket] {
+        // Short protocol lines go out at once rather than waiting for the previous one's ack.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (auto st = weak.lock()) {
             Handle(st, [](QtSocket::State& s) {
                 s.state = sckConnected;

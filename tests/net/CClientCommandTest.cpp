@@ -147,7 +147,7 @@ TEST_F(ClientCommand, LobbyWordsReachTheWindow) {
         {"/system -2 Note", {"WriteChat -1 -2 Note"}},
         {"/nak Start", {"WriteChat -1 /Start が否定されました。"}},
         {"/unknown words", {}},
-        {"/map Isle\r\n1.5\r\nMe\r\n2", {}},
+        {"/map Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
     };
     for (const auto& c : cases) {
         rig.Arrive(c.line);
@@ -173,7 +173,7 @@ TEST_F(ClientCommand, LinesWithMissingOrNonNumericFieldsChangeNothing) {
                              "/system", "/system four text", "/connect", "/disconnect",
                              "/join", "/exit", "/team", "/team x B", "/team 9 B", "/status",
                              "/status g1", "/status g1 five", "/change x y", "/change 3",
-                             "/saveconfirm", "/game Move 1", "/game Jump 1 2", "/ack", "/nak"}) {
+                             "/game Move 1", "/game Jump 1 2", "/ack", "/nak"}) {
         rig.Arrive(line);
         EXPECT_EQ(rig.window->pages[0].back(), line);
     }
@@ -287,15 +287,28 @@ TEST_F(ClientCommand, AHugeMessageEndsTheConnectionAsAnError) {
     EXPECT_EQ(rig.socket->state, sckClosed);
 }
 
-TEST_F(ClientCommand, PlayWordsRaiseTheirEvents) {
+TEST_F(ClientCommand, PlayWordsActOnlyWhileAGameIsPlayed) {
     rig.LogOn();
-    for (const char* line : {"/turn", "/saveconfirm 3 a b\r\nc", "/change 4 s", "/game Move 1 2",
-                             "/end", "/start", "/deckconfirm A  B"}) {
-        rig.Arrive(line);
-    }
+    const char* lines[] = {"/turn", "/saveconfirm 3 a b\r\nc", "/change 4 s", "/game Move 1 2",
+                           "/game Jump 1 2", "/saveconfirm x junk"};
+    // In the lobby nothing is raised; a confirmation is refused so that no server waits.
+    for (const char* line : lines) rig.Arrive(line);
+    EXPECT_TRUE(rig.events.empty());
+    EXPECT_EQ(rig.TakeSent(), (Lines{"/nak save", "/nak save"}));
+
+    rig.window->ChangeMode(LobbyPlaying, "");
+    for (const char* line : lines) rig.Arrive(line);
+    // A game command goes on as received, for the game to check; a turn that is no number
+    // leaves its text to be refused as a save text.
     EXPECT_EQ(rig.events, (Lines{"GetTurn", "GetSaveConfirm 3 a b\r\nc", "GetChange 4 s",
-                                 "GetGameCommand Move 1 2", "GetEnd", "Setup start ",
-                                 "Setup deckconfirm A  B"}));
+                                 "GetGameCommand Move 1 2", "GetGameCommand Jump 1 2",
+                                 "GetSaveConfirm 0 junk"}));
+    EXPECT_TRUE(rig.TakeSent().empty());
+
+    rig.Arrive("/end");
+    EXPECT_EQ(rig.events.back(), "GetEnd");
+    EXPECT_EQ(rig.window->mode, LobbyAfterGame);
+    EXPECT_EQ(rig.TakeSent(), Lines{"/member"});
 }
 
 TEST_F(ClientCommand, BoardSendersFormTheirLines) {

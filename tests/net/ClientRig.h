@@ -36,6 +36,14 @@ public:
         if (answerEverything) return {};
         return FakeHost::InputBox(prompt, title, defaultAnswer);
     }
+    // A file dialog that the script does not expect fails the test and runs this first: the
+    // deck dialog opens again after a cancel, so something has to end the set-up.
+    std::string ShowFileDialog(board::FileDialogKind kind,
+                               const board::FileDialogRequest& request) override {
+        if (FileAnswersLeft() == 0 && unexpectedFileDialog) unexpectedFileDialog();
+        return FakeHost::ShowFileDialog(kind, request);
+    }
+    std::function<void()> unexpectedFileDialog;
     bool tolerateSocketError = false;
     // Every box is answered OK and every input box cancelled (for the fuzz test).
     bool answerEverything = false;
@@ -74,13 +82,15 @@ public:
             return dialogAnswer;
         };
         client = std::make_unique<CClientCommand>(std::move(services));
+        host.unexpectedFileDialog = [this] {
+            if (client && client->CTVC()) client->CTVC()->ConnectClose();
+        };
         CClientCommand::Events e;
         e.Connect = [this] { events.push_back("Connect"); };
         e.ConnectClose = [this] { events.push_back("ConnectClose"); };
         e.Unloaded = [this] { events.push_back("Unloaded"); };
-        e.SetupLine = [this](const ServerLine& line) {
-            events.push_back(std::string("Setup ") + ServerWordName(line.word) + " " +
-                             line.argument);
+        e.GetStart = [this](const CGAME_DATA& game) {
+            events.push_back("GetStart " + std::to_string(game.UserTeam()));
         };
         e.GetTurn = [this] { events.push_back("GetTurn"); };
         e.GetSaveConfirm = [this](std::int32_t t, const std::string& s) {
@@ -91,6 +101,7 @@ public:
         };
         e.GetGameCommand = [this](const std::string& c) { events.push_back("GetGameCommand " + c); };
         e.GetEnd = [this] { events.push_back("GetEnd"); };
+        if (adjustEvents) adjustEvents(e);
         client->SetEvents(std::move(e));
     }
 
@@ -133,6 +144,8 @@ public:
     std::shared_ptr<FakeSocket::Shared> socket;
     std::int32_t dialogAnswer = 1;
     std::function<void(TCLIENT_INFO&)> editDialog;
+    // Changes the recording events before the client gets them (a game bridge takes some).
+    std::function<void(CClientCommand::Events&)> adjustEvents;
     int dialogs = 0;
     std::vector<std::string> events;
 

@@ -101,9 +101,8 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
     ASSERT_TRUE(bob.WaitCall("SetGameListTeam 2 Bob"));
     EXPECT_TRUE(Has(bob.rig.window->calls, "SetGameListTeam 1 Ann"));
     ann.Say("/map Isle\r\n1.5\r\nMe\r\n2");
-    ASSERT_TRUE(LobbyServer::PumpUntil([&] {
-        return Has(bob.rig.events, "Setup map Isle\r\n1.5\r\nMe\r\n2");
-    }));
+    ASSERT_TRUE(bob.WaitCall("SetGameListMap Isle\t1.5\tMe\t2"));
+    bob.rig.window->Take();
     bob.Say("/status map");
     ASSERT_TRUE(bob.WaitCall("SetGameListMap Isle\t1.5\tMe\t2"));
 

@@ -40,6 +40,7 @@ public:
     void AnswerInputBox(std::string answer);
     // Whether every scripted answer was used.
     bool ScriptDone() const;
+    std::size_t FileAnswersLeft() const { return scriptedFiles_.size(); }
     // Forgets what is still scripted (for a test that ends early on purpose).
     void ClearScript();
 
