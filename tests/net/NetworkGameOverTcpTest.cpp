@@ -243,6 +243,74 @@ TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectio
     EXPECT_EQ(bob.ends, 0);
 }
 
+TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
+    Table table(GetParam());
+    Machine& ann = table.Add("Ann", {kKnight, kArcher});
+    Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
+    PlayFirstGame(table, ann, bob);
+    const std::vector<Machine*> both = {&ann, &bob};
+    table.EndTurn(ann, both);
+    ASSERT_FALSE(HasFailure());
+    // The state as handed over at the start of Red's turn, saved by Ann.
+    const std::string saved = ann.SaveText();
+
+    ann.rig.host.ExpectBox("ゲームが終了しました。");
+    bob.Say("/exit");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1 && bob.rig.window->mode == LobbyInLobby; }));
+    bob.Board().ResetBoard(true);
+    ann.Say("/exit");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.rig.window->mode == LobbyInLobby; }));
+
+    // The resumed room starts a fresh game, then confirms the saved text: every machine takes
+    // it over and goes on at the saved turn with its own army.
+    ASSERT_TRUE(table.OpenRoom("g2", both, saved));
+    for (Machine* m : both) m->rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
+    ASSERT_TRUE(table.Start(both));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+        return ann.confirmations == 1 && bob.confirmations == 1 &&
+               table.server.State("g2") == LobbyServer::StatePlayGame;
+    }));
+    for (Machine* m : both) {
+        EXPECT_TRUE(m->rig.host.ScriptDone());
+        EXPECT_EQ(m->SaveText(), saved);
+        EXPECT_EQ(m->Board().CurrentTeam(), 1);
+        EXPECT_TRUE(m->Playing());
+    }
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
+    EXPECT_EQ(bob.board.status.MyTeam(), 1);
+    EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+    table.Play(bob, GameCommand::Move(13, 18), both);
+    table.EndTurn(bob, both);
+}
+
+TEST_P(NetworkGameOverTcp, ThreeMachinesPlayUntilOneIsCut) {
+    Table table(GetParam());
+    Machine& ann = table.Add("Ann", {kKnight});
+    Machine& bob = table.Add("Bob", {kKnight});
+    Machine& cid = table.Add("Cid", {kKnight});
+    const std::vector<Machine*> all = {&ann, &bob, &cid};
+    ASSERT_TRUE(table.OpenRoom("g3", all));
+    ASSERT_TRUE(table.Start(all));
+    EXPECT_EQ(cid.board.status.MyTeam(), 2);
+    EXPECT_EQ(ann.board.status.sTeamName(2), "Cid");
+    table.ExpectInStep(all);
+    table.Play(ann, GameCommand::Summon(1, 1), all);
+    table.EndTurn(ann, all);
+    table.Play(bob, GameCommand::Summon(1, 18), all);
+    table.EndTurn(bob, all);
+    // Yellow cannot afford a Knight yet and only ends its turn.
+    table.EndTurn(cid, all);
+    table.Play(ann, GameCommand::Move(1, 2), all);
+    ASSERT_FALSE(HasFailure());
+
+    cid.rig.host.tolerateSocketError = true;
+    for (Machine* m : {&ann, &bob}) m->rig.host.ExpectBox("ゲームが終了しました。");
+    table.server.Cut(table.server.ConnectionOf("Cid"));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1 && bob.ends == 1; }));
+    for (Machine* m : {&ann, &bob}) EXPECT_EQ(m->Board().GameMode(), 0);
+    EXPECT_TRUE(cid.Playing());
+}
+
 INSTANTIATE_TEST_SUITE_P(Deliveries, NetworkGameOverTcp,
                          ::testing::Values(LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
                                            LobbyServer::Delivery::Coalesced));
