@@ -26,6 +26,7 @@
 #include <QTextCursor>
 
 #include "model/MapList.h"
+#include "net/ChatProtocol.h"
 #include "model/PrivateProfile.h"
 
 namespace vasq::net {
@@ -140,12 +141,6 @@ float ClientVersionNumber(std::int32_t major, std::int32_t minor, std::int32_t r
     float value = 0;
     std::from_chars(text, text + std::char_traits<char>::length(text), value);
     return value;
-}
-
-std::string ClientVersionText(float version) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(version));
-    return text;
 }
 
 bool IsValidToken(std::string_view s) {
@@ -899,17 +894,17 @@ void frmConnectionClient::mnuFileDisConnect_Click() { client_.CloseA(); }
 
 void frmConnectionClient::mnuCommandDisconnect_Click() {
     const std::string message = AskName(Text::kLeavePrompt, Text::kLeaveTitle, Text::kLeaveDefault);
-    if (!message.empty()) Send("/disconnect " + message);
+    if (!message.empty()) Send(ClientLine::Disconnect(message));
 }
 
 void frmConnectionClient::mnuCommandList_Click() {
-    if (myChatGameMode_ == 1) Send("/list");
+    if (myChatGameMode_ == 1) Send(ClientLine::List());
 }
 
 void frmConnectionClient::mnuCommandCreate_Click() {
     if (myChatGameMode_ != 1) return;
     const std::string name = AskName(Text::kCreatePrompt, Text::kCreateTitle, Text::kGameNameDefault);
-    if (!name.empty()) Send("/create " + name + " " + ClientVersionText(ClientVersion_));
+    if (!name.empty()) Send(ClientLine::Create(name, ClientVersion_));
 }
 
 void frmConnectionClient::mnuCommandResume_Click() {
@@ -918,32 +913,32 @@ void frmConnectionClient::mnuCommandResume_Click() {
     if (name.empty()) return;
     auto save = std::make_unique<board::ControlSaveData>(services_.SaveContext);
     if (!save->LoadSaveData("")) return;
-    Send("/resume " + name + " " + ClientVersionText(ClientVersion_) + " " + save->SaveData());
+    Send(ClientLine::Resume(name, ClientVersion_, save->SaveData()));
 }
 
 void frmConnectionClient::mnuCommandGExit_Click() {
-    if (myChatGameMode_ == 2 || myChatGameMode_ == 8) Send("/exit");
+    if (myChatGameMode_ == 2 || myChatGameMode_ == 8) Send(ClientLine::Exit());
 }
 
-void frmConnectionClient::mnuCommandStatusMode_Click() { Send("/status mode"); }
+void frmConnectionClient::mnuCommandStatusMode_Click() { Send(ClientLine::StatusMode()); }
 
-void frmConnectionClient::mnuCommandStatusMap_Click() { Send("/status map"); }
+void frmConnectionClient::mnuCommandStatusMap_Click() { Send(ClientLine::StatusMap()); }
 
 void frmConnectionClient::mnuCommandGMember_Click() {
-    if (myChatGameMode_ == 2) Send("/member");
+    if (myChatGameMode_ == 2) Send(ClientLine::Member());
 }
 
 void frmConnectionClient::mnuCommandGVisible_Click() {
-    if (myChatGameMode_ == 2) Send("/visible");
+    if (myChatGameMode_ == 2) Send(ClientLine::Visible());
 }
 
 void frmConnectionClient::mnuCommandGUnvisible_Click() {
-    if (myChatGameMode_ == 2) Send("/unvisible");
+    if (myChatGameMode_ == 2) Send(ClientLine::Unvisible());
 }
 
 void frmConnectionClient::mnuCommandGMap_Click() {
     if (myChatGameMode_ != 2 || !services_.MapWindows) return;
-    std::string info;
+    std::string line;
     {
         model::MapList maps;
         maps.ShowModalList(*services_.MapWindows, this);
@@ -958,35 +953,40 @@ void frmConnectionClient::mnuCommandGMap_Click() {
             }
             return;
         }
-        info = map->MapName() + "\r\n" + map->MapVersion() + "\r\n" + map->Author() + "\r\n" +
-               std::to_string(map->TeamCount());
+        const std::string armies = std::to_string(map->TeamCount());
+        for (const std::string& field : {map->MapName(), map->MapVersion(), map->Author()}) {
+            if (field.find_first_of("\t ") != std::string::npos) return Warn(Text::kBadMapInfo);
+        }
+        line = ClientLine::Map(map->MapName(), map->MapVersion(), map->Author(), armies);
     }
-    if (info.find_first_of("\t ") != std::string::npos) {
-        Warn(Text::kBadMapInfo);
-        return;
-    }
-    Send("/map " + info);
+    Send(line);
 }
 
 void frmConnectionClient::mnuCommandGStart_Click() {
-    if (myChatGameMode_ == 2) Send("/start");
+    if (myChatGameMode_ == 2) Send(ClientLine::Start());
 }
 
-void frmConnectionClient::SendForGame(const std::string& head, const std::string& tail) {
+void frmConnectionClient::SendForGame(const std::function<std::string(const std::string&)>& line) {
     if (myChatGameMode_ != 1) return;
     const std::string game = TextMatrix(gridRow_, gridCol_);
     if (!IsValidToken(game)) return Warn(Text::kBadGameName);
-    Send(head + game + tail);
+    Send(line(game));
 }
 
-void frmConnectionClient::mnuPopupMember_Click() { SendForGame("/member ", ""); }
+void frmConnectionClient::mnuPopupMember_Click() {
+    SendForGame([](const std::string& game) { return ClientLine::Member(game); });
+}
 
-void frmConnectionClient::mnuPopupStatusMode_Click() { SendForGame("/status ", ""); }
+void frmConnectionClient::mnuPopupStatusMode_Click() {
+    SendForGame([](const std::string& game) { return ClientLine::Status(game); });
+}
 
-void frmConnectionClient::mnuPopupStatusMap_Click() { SendForGame("/status ", " map"); }
+void frmConnectionClient::mnuPopupStatusMap_Click() {
+    SendForGame([](const std::string& game) { return ClientLine::StatusGameMap(game); });
+}
 
 void frmConnectionClient::mnuPopupJoin_Click() {
-    SendForGame("/join ", " " + ClientVersionText(ClientVersion_));
+    SendForGame([this](const std::string& game) { return ClientLine::Join(game, ClientVersion_); });
 }
 
 void frmConnectionClient::mnuPopupGTeam_Click(std::int32_t Index) {
@@ -1001,9 +1001,9 @@ void frmConnectionClient::mnuPopupGTeam_Click(std::int32_t Index) {
     }
     if (!IsValidToken(player)) return Warn(Text::kBadName);
     if (Index == 5) {
-        Send("/team " + std::to_string(seat));
+        Send(ClientLine::Team(seat));
     } else {
-        Send("/team " + std::to_string(Index) + " " + player);
+        Send(ClientLine::Team(Index, player));
     }
 }
 

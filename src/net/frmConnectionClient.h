@@ -50,8 +50,6 @@ struct LobbyWindowServices {
 // The version number sent to the server: major, ".", minor and revision of two digits each
 // (0.6.2 gives 0.0602), in single precision.
 float ClientVersionNumber(std::int32_t major, std::int32_t minor, std::int32_t revision);
-// The number as a protocol field: a point, at most seven significant digits, no trailing zeros.
-std::string ClientVersionText(float version);
 // A name that travels as one field: no blank, no tab, no CR LF pair. Empty is valid.
 bool IsValidToken(std::string_view s);
 
@@ -172,7 +170,8 @@ private:
                         const std::string& defaultAnswer);
     void Send(const std::string& line);
     // A game popup line for the game name of the grid's current cell (lobby only).
-    void SendForGame(const std::string& head, const std::string& tail);
+    // The line for the game of the grid cell under the popup, sent in the lobby only.
+    void SendForGame(const std::function<std::string(const std::string&)>& line);
     void Warn(const std::string& prompt);
     bool SplitterMouse(QLabel* splitter, QEvent* event);
     void OpenPopup(QMenu* menu, QPoint at);

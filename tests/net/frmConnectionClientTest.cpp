@@ -24,6 +24,7 @@
 
 #include "model/PrivateProfile.h"
 #include "net/frmConnectionClient.h"
+#include "net/ChatProtocol.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
 #include "support/BoardRig.h"
@@ -179,10 +180,10 @@ protected:
 TEST(LobbyTokens, VersionNumberAndItsText) {
     EXPECT_FLOAT_EQ(ClientVersionNumber(0, 6, 2), 0.0602f);
     EXPECT_FLOAT_EQ(ClientVersionNumber(1, 12, 3), 1.1203f);
-    EXPECT_EQ(ClientVersionText(ClientVersionNumber(0, 6, 2)), "0.0602");
-    EXPECT_EQ(ClientVersionText(ClientVersionNumber(1, 12, 3)), "1.1203");
-    EXPECT_EQ(ClientVersionText(ClientVersionNumber(2, 0, 0)), "2");
-    EXPECT_EQ(ClientVersionText(ClientVersionNumber(0, 0, 1)), "0.0001");
+    EXPECT_EQ(ClientLine::VersionText(ClientVersionNumber(0, 6, 2)), "0.0602");
+    EXPECT_EQ(ClientLine::VersionText(ClientVersionNumber(1, 12, 3)), "1.1203");
+    EXPECT_EQ(ClientLine::VersionText(ClientVersionNumber(2, 0, 0)), "2");
+    EXPECT_EQ(ClientLine::VersionText(ClientVersionNumber(0, 0, 1)), "0.0001");
 }
 
 TEST(LobbyTokens, NamesWithBlankTabOrLineBreakAreRefused) {
