@@ -246,6 +246,7 @@ void CClientCommand::OnAck(const std::string& argument) {
         FCC_->ChangeMode(LobbyGameRoom, secondWord);
         AskRoomState();
     } else if (word == "exit") {
+        GameData_.reset();
         ClientInfo_.JoinGameFlag(false);
         FCC_->ChangeMode(LobbyInLobby, "");
         SendCommand(ClientLine::List());
@@ -260,7 +261,8 @@ void CClientCommand::AskRoomState() {
 
 void CClientCommand::OnNak(const std::string& argument) {
     if (argument == "start") {
-        // The room view was emptied: fill it again.
+        // The set-up was called off: its record goes, and the room view is filled again.
+        GameData_.reset();
         FCC_->ChangeMode(LobbyGameRoom, "");
         AskRoomState();
     } else if (argument == "change") {

@@ -139,6 +139,10 @@ TEST_F(GameSetup, WithoutASeatNoDialogOpensAndTheOthersDecksAreStored) {
     EXPECT_EQ(bob.UnitID(3), 0);
     EXPECT_TRUE(Game()->Deck(2)->Received());
     EXPECT_EQ(Game()->Deck(2)->Count(), 0);
+
+    // A set-up called off releases its record.
+    Arrive("/nak start");
+    EXPECT_EQ(Game(), nullptr);
 }
 
 TEST_F(GameSetup, AnUnusableDeckIsRefusedWholeAndNamesItsPlayer) {

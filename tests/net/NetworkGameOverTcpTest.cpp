@@ -311,9 +311,19 @@ TEST_P(NetworkGameOverTcp, ThreeMachinesPlayUntilOneIsCut) {
     EXPECT_TRUE(cid.Playing());
 }
 
+std::string DeliveryName(const ::testing::TestParamInfo<LobbyServer::Delivery>& info) {
+    switch (info.param) {
+        case LobbyServer::Delivery::Whole: return "Whole";
+        case LobbyServer::Delivery::OneByte: return "OneByte";
+        case LobbyServer::Delivery::Coalesced: return "Coalesced";
+    }
+    return "Other";
+}
+
 INSTANTIATE_TEST_SUITE_P(Deliveries, NetworkGameOverTcp,
                          ::testing::Values(LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
-                                           LobbyServer::Delivery::Coalesced));
+                                           LobbyServer::Delivery::Coalesced),
+                         DeliveryName);
 
 }  // namespace
 }  // namespace vasq::net
