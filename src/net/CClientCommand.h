@@ -77,8 +77,6 @@ public:
     const TCLIENT_INFO& ClientInfo() const { return ClientInfo_; }
     // The game being set up or played; null before a confirmed map and after it was released.
     const CGAME_DATA* GameData() const { return GameData_.get(); }
-    // The lobby window's mode (LobbyMode).
-    std::int32_t LobbyModeNow() const { return FCC_ ? FCC_->myChatGameMode() : LobbyOffline; }
     const std::string& LastCommand() const { return LastCommand_; }
 
     // board::NetworkPort

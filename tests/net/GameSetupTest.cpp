@@ -140,6 +140,13 @@ TEST_F(GameSetup, WithoutASeatNoDialogOpensAndTheOthersDecksAreStored) {
     EXPECT_TRUE(Game()->Deck(2)->Received());
     EXPECT_EQ(Game()->Deck(2)->Count(), 0);
 
+    // A player in two seats gets his deck in the lower one.
+    Arrive("/mapconfirm Two\r\n1.0\r\nTester\r\n2");
+    Arrive("/deckconfirm Bob Bob");
+    Arrive("/deck Bob 1 1 1");
+    EXPECT_TRUE(Game()->Deck(1)->Received());
+    EXPECT_FALSE(Game()->Deck(2)->Received());
+
     // A set-up called off releases its record.
     Arrive("/nak start");
     EXPECT_EQ(Game(), nullptr);
