@@ -122,6 +122,9 @@ public:
 
     // --- Command mode switch and commands (also from the main window and the network). ---
     void SetMode(std::int32_t request);
+    // Whether SetMode refuses the request in the current mode: every request once the game is
+    // over, a command on another army's turn.
+    bool RefusesMode(std::int32_t request) const;
     // Executes one game command: checks it, and then in a network game sends a local command
     // (the server relays it back to every machine) and applies everything else. False when a
     // check failed; a command from the network that fails a rule test is applied all the same,

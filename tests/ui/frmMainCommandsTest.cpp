@@ -419,6 +419,30 @@ TEST_F(CommandsTest, GameEndAsksFirstAndThenTheSetUpStartsAgain) {
     }
 }
 
+TEST_F(CommandsTest, GameOverKeepsItsWordUntilTheNextSetUpIsReady) {
+    frmMain& window = RunningGame();
+    board::SpriteMap& board = *window.gSpriteMap();
+    // The deciding attack: the defeat ends the game, then the attack's return to idle is refused,
+    // and so is every later request.
+    board.SetMode(board::cmGameOver);
+    board.SetMode(board::cmIdle);
+    board.SetMode(board::cmTurnEnd);
+    ASSERT_EQ(board.GameMode(), board::cmGameOver);
+    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    EXPECT_FALSE(window.ItemVisible("mnuOpe"));
+    EXPECT_TRUE(window.ItemEnabled("mnuWindowMap"));
+
+    // Closed as "ゲーム終了(&G)" closes it; the panels keep their texts.
+    window.ResetMenus();
+    board.ResetBoard(true);
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    DecideMap();
+    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    OpenDeck(PathOf("blue.dec"));
+    EXPECT_EQ(window.PanelText("status"), "GO!");
+}
+
 // --- Commands handed to the board ---
 
 TEST_F(CommandsTest, GameOperationAndWindowItemsReachTheBoard) {
