@@ -224,6 +224,8 @@ protected:
     std::string PrepareNewGame();
     // Applies a save text that has been checked against its map.
     void RestartFromSave(const ControlSaveData& save, const MapDataRef& map);
+    // An empty combat log, numbered from 1 again, with a fresh combat result window.
+    void ResetCombatLog();
     // Armies in play, gate counts and summoned sizes from the restored field.
     void RecountArmies();
     // The steps every start ends with: mode, first turn, map window, all-armies window, save

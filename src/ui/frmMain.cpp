@@ -55,6 +55,11 @@ std::string_view NameOf(board::MenuItem item) {
     return {};
 }
 
+std::string MapPanelText(const model::MapData& map) {
+    return std::string(Texts::kMapPanelStart) + map.MapName() + std::string(Texts::kMapPanelMiddle) +
+           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
+}
+
 }  // namespace
 
 frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
@@ -265,7 +270,11 @@ void frmMain::mnuFileOpen_Click() {
     if (!gSpriteMap_ || !gControlSaveData_) return;
     board::ControlSaveData loaded(gControlSaveData_->Context());
     if (loaded.LoadSaveData()) {
+        // A restart takes the save's map afresh from the map folder; a refused one changes none.
+        const board::MapDataRef before = gSpriteMap_->NowMap();
         gSpriteMap_->StartGame(&loaded);
+        const board::MapDataRef now = gSpriteMap_->NowMap();
+        if (now && now != before) SetPanelText("map", MapPanelText(*now));
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -354,10 +363,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", std::string(Texts::kMapPanelStart) + NowMap->MapName() +
-                                std::string(Texts::kMapPanelMiddle) +
-                                std::to_string(NowMap->MaxSummonUnit()) +
-                                std::string(Texts::kPanelUnitEnd));
+        SetPanelText("map", MapPanelText(*NowMap));
     }
     CheckSetupReady();
 }

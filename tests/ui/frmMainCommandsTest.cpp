@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -315,6 +316,35 @@ TEST_F(CommandsTest, SavedGameLoadsBackAndGoesOnWithTheSavedTurn) {
     EXPECT_EQ(window.gGlobalStatus()->TrunCount(), 0);  // the saved turn goes on
     EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
     EXPECT_TRUE(ports_.host.boxes.empty());
+}
+
+TEST_F(CommandsTest, LoadedGameShowsItsOwnMap) {
+    frmMain& window = RunningGame();
+    WriteMapFile(folder_, "second.ini", SmallMap("二つ目の野原", 2), "二つ目");
+    const std::string file = PathOf("Save/first.dat");
+    ports_.host.AnswerFileDialog(file);
+    Trigger("mnuGameSave");
+    ports_.host.ExpectBox("終了確認", MsgAnswer::OK);
+    Trigger("mnuGameGameEnd");
+
+    // The next set-up shows its map; the load replaces it with the saved game's.
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    ui::MapChoiceForm* list = ShownMapList();
+    list->cmbSelectField()->setCurrentIndex(list->cmbSelectField()->findText("二つ目の野原"));
+    DecideMap();
+    ASSERT_EQ(window.PanelText("map"), "Map: 二つ目の野原 （最大召喚ユニット： 2体）");
+    ports_.host.AnswerFileDialog(file);
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
+    EXPECT_EQ(window.PanelText("map"), kMapPanel);
+
+    // A refused load leaves the panel as it is.
+    window.SetPanelText("map", "x");
+    ports_.host.AnswerFileDialog("");
+    ports_.host.ExpectBox("エラー発生");
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(window.PanelText("map"), "x");
 }
 
 TEST_F(CommandsTest, LoadThatFailsSaysSoAndTheGameGoesOn) {
