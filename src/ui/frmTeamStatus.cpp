@@ -259,7 +259,7 @@ void frmTeamStatus::DataAllRefresh() {
 }
 
 void frmTeamStatus::ShowData() {
-    frame_->show();
+    lifetime_->Show();
     DataRefresh();
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "model/GlobalStatus.h"
 #include "model/MapList.h"
@@ -444,11 +446,12 @@ TEST_F(MainWindowTest, GeometryIsReadAtLoadAndWrittenAtCloseInTwips) {
          QRect(82, 20, 600, 400),
          none,
          {"1234", "300", "9000", "6000"}},
+        // A place out of sight comes back inside the screen and is kept so.
         {"negative place",
          "MainLeft=-1500\r\nMainTop=-30\r\n",
-         QRect(-100, -2, 667, 500),
+         QRect(0, 0, 667, 500),
          none,
-         {"-1500", "-30", "10000", "7500"}},
+         {"0", "0", "10000", "7500"}},
         {"moved and resized",
          nullptr,
          QRect(67, 67, 667, 500),
@@ -474,6 +477,25 @@ TEST_F(MainWindowTest, GeometryIsReadAtLoadAndWrittenAtCloseInTwips) {
         EXPECT_EQ(stored, std::vector<std::string>(c.storedAfter.begin(), c.storedAfter.end()))
             << c.what;
     }
+}
+
+TEST_F(MainWindowTest, PlaceStoredOnALargerScreenComesBackInsideThisOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // One and a half screens wide and high, starting in the middle of the screen.
+    const int width = screen.width() * 3 / 2;
+    const int height = screen.height() / 2;
+    folder_.Write("Vasq.ini", "[Settings]\r\nMainLeft=" + std::to_string(ui::PixelsToTwips(screen.center().x())) +
+                                  "\r\nMainTop=" + std::to_string(ui::PixelsToTwips(screen.bottom())) +
+                                  "\r\nMainWidth=" + std::to_string(ui::PixelsToTwips(width)) +
+                                  "\r\nMainHeight=" + std::to_string(ui::PixelsToTwips(height)) + "\r\n");
+    frmMain& window = Load();
+    window.show();
+    EXPECT_EQ(QRect(window.pos(), window.size()),
+              QRect(screen.left(), screen.bottom() + 1 - height, screen.width(), height));
+    ASSERT_TRUE(window.close());
+    EXPECT_EQ(StoredSetting(model::Settings::MainLeft), std::to_string(ui::PixelsToTwips(screen.left())));
+    EXPECT_EQ(StoredSetting(model::Settings::MainWidth), std::to_string(ui::PixelsToTwips(screen.width())));
+    EXPECT_EQ(StoredSetting(model::Settings::MainHeight), std::to_string(ui::PixelsToTwips(height)));
 }
 
 TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsTheStoredPlace) {
