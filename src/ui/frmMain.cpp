@@ -351,7 +351,8 @@ void frmMain::ShowMapList() {
     mvarmlMapdisplay_->MapDecision = [this](const std::shared_ptr<model::MapData>& NowMap) {
         mvarmlMapdisplay_MapDecision(NowMap);
     };
-    mvarmlMapdisplay_->ShowList(mapChoiceWindows_);
+    // Owned by the main window, so that it stays above it when the main window is clicked.
+    mvarmlMapdisplay_->ShowList(mapChoiceWindows_, this);
 }
 
 void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>& NowMap) {

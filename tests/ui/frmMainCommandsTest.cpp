@@ -234,6 +234,21 @@ TEST_F(CommandsTest, MapListOpenTwiceBeepsAndItsCloseBoxLetsItOpenAgain) {
     EXPECT_TRUE(StartOffered());
 }
 
+TEST_F(CommandsTest, MapListIsOwnedByTheMainWindowAndModeless) {
+    frmMain& window = Load();
+    window.show();
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    ui::MapChoiceForm* list = ShownMapList();
+    EXPECT_EQ(list->parentWidget(), &window);
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_EQ(list->windowModality(), Qt::NonModal);
+    // The main window's menus go on working while it is open.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    OpenDeck(PathOf("blue.dec"));
+    EXPECT_EQ(window.deckSetupState(), 1);
+}
+
 TEST_F(CommandsTest, DeckWhileTheMapListIsOpen) {
     for (const bool mapDecidedBefore : {true, false}) {
         SCOPED_TRACE(mapDecidedBefore ? "a map decided before" : "no map decided yet");
