@@ -20,6 +20,7 @@
 #include "model/MapData.h"
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
+#include "platform/ProgramFolder.h"
 #include "ui/IconLoad.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
@@ -383,12 +384,13 @@ void frmMain::OpenDeckFile() {
     board::FileDialogRequest request;
     request.DialogTitle = std::string(Texts::kDeckDialogTitle);
     request.Filter = std::string(Texts::kDeckFilter);
-    // No start folder: the dialog opens in the current folder.
-    request.InitDir.clear();
+    // Where the deck editor saves: the program folder, or the folder a deck was last taken from.
+    request.InitDir = deckFolder_.empty() ? platform::ProgramFolder().string() : deckFolder_;
     const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, request);
     if (file.empty()) return;
 
     const std::filesystem::path path(file);
+    deckFolder_ = path.parent_path().string();
     const model::DeckReadResult read = model::DeckFile::Read(path);
     if (!read.Deck) {
         DeckRefused(read.Reason);

@@ -179,6 +179,8 @@ private:
     std::string savedMapPanelText_;
     std::string savedDeckPanelText_;
 
+    // The folder of the deck file last chosen in the deck dialog; empty before the first.
+    std::string deckFolder_;
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;
     // A map was decided since the last no-game reset: a game cannot start without one.

@@ -139,8 +139,22 @@ TEST_F(CommandsTest, MapAndDeckInEitherOrderMakeTheSetUpReady) {
         EXPECT_EQ(kind, board::FileDialogKind::Open);
         EXPECT_EQ(request.DialogTitle, "Deckを開く");
         EXPECT_EQ(request.Filter, "Deckファイル(*.dec)|*.dec");
-        EXPECT_EQ(request.InitDir, "");  // the current folder
+        EXPECT_EQ(request.InitDir, folder_.Path().string());  // where the deck editor saves
     }
+}
+
+TEST_F(CommandsTest, DeckDialogStartsInTheFolderADeckWasLastTakenFrom) {
+    folder_.Write("decks/red.dec", kTwoKnights);
+    Load().show();
+    Trigger("mnuFileNewSingle");
+    const auto startFolder = [this] { return ports_.host.fileDialogs.back().second.InitDir; };
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), folder_.Path().string());
+    OpenDeck(PathOf("decks/red.dec"));
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), (folder_.Path() / "decks").string());
 }
 
 TEST_F(CommandsTest, DeckFileThatCannotBeUsedShowsWhyAndChangesNothing) {
