@@ -22,6 +22,7 @@
 #include "model/UnitInformation.h"
 #include "platform/ProgramFolder.h"
 #include "ui/IconLoad.h"
+#include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
@@ -139,9 +140,11 @@ void frmMain::BuildStatusBar() {
     static constexpr int kStretch[] = {1, 1, 0};
     int index = 0;
     for (const Texts::PanelEntry& entry : Texts::kPanels) {
-        auto* panel = new QLabel(ToQt(entry.initialText), this);
+        auto* panel = new StatusPanel(ToQt(entry.initialText), this);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(80);
+        // A shared panel takes its share of the bar, however long its text; the text is fitted.
+        if (kStretch[index] > 0) panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(panel, kStretch[index++]);
         panels_.emplace(entry.key, panel);
     }
@@ -492,12 +495,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 std::string frmMain::PanelText(std::string_view key) const {
     const auto found = panels_.find(key);
-    return found == panels_.end() ? std::string() : found->second->text().toStdString();
+    return found == panels_.end() ? std::string() : found->second->FullText().toStdString();
 }
 
 void frmMain::SetPanelText(std::string_view key, const std::string& text) {
     const auto found = panels_.find(key);
-    if (found != panels_.end()) found->second->setText(QString::fromStdString(text));
+    if (found != panels_.end()) found->second->SetFullText(QString::fromStdString(text));
 }
 
 QMdiSubWindow* frmMain::AddChildForm(QWidget* form) {

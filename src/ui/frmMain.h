@@ -38,6 +38,7 @@ class SpriteMap;
 
 namespace vasq::ui {
 
+class StatusPanel;
 class SummonForm;
 
 class frmMain : public QMainWindow, public board::MainWindowPort, public model::MapChoiceOwner {
@@ -191,7 +192,7 @@ private:
     std::map<std::string_view, Item, std::less<>> items_;
     std::map<const QAction*, std::string_view> itemNames_;
     std::vector<QAction*> windowListActions_;
-    std::map<std::string_view, QLabel*, std::less<>> panels_;
+    std::map<std::string_view, StatusPanel*, std::less<>> panels_;
     bool closing_ = false;
     bool unloaded_ = false;
 };

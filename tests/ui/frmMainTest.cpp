@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "model/GlobalStatus.h"
 #include "model/MapList.h"
@@ -19,6 +20,7 @@
 #include "model/UnitInformation.h"
 #include "model/UnitWeapon.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/StatusPanel.h"
 
 namespace vasq::test {
 namespace {
@@ -511,6 +513,47 @@ TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsTheStoredPlace) {
     EXPECT_EQ(StoredSetting(model::Settings::MainTop), "1500");
     EXPECT_EQ(StoredSetting(model::Settings::MainWidth), "12000");
     EXPECT_EQ(StoredSetting(model::Settings::MainHeight), "9000");
+}
+
+// --- Status bar panels ---
+
+TEST(StatusPanelTest, LongTextIsCutBeforeItsBracketedEnd) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString count = QStringLiteral(" （ユニット数： 12体）");
+    const QString name = QStringLiteral("Deck: とてもとても長い名前のデッキファイル");
+    const int whole = metrics.horizontalAdvance(name + count);
+    // Room enough: the whole text.
+    EXPECT_EQ(ui::StatusPanel::FittedText(name + count, metrics, whole), name + count);
+    // Less room: the name is cut, the count stays whole.
+    const QString cut = ui::StatusPanel::FittedText(name + count, metrics, whole * 2 / 3);
+    EXPECT_TRUE(cut.endsWith(count)) << cut.toStdString();
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Deck: ")));
+    EXPECT_LE(metrics.horizontalAdvance(cut), whole * 2 / 3);
+    // No room even for the count, or no bracketed end: cut on the right.
+    const QString tiny = ui::StatusPanel::FittedText(name + count, metrics, metrics.horizontalAdvance(count) / 2);
+    EXPECT_FALSE(tiny.endsWith(count));
+    EXPECT_LE(metrics.horizontalAdvance(tiny), metrics.horizontalAdvance(count) / 2);
+    EXPECT_TRUE(ui::StatusPanel::FittedText(name, metrics, whole / 2).endsWith(QStringLiteral("…")));
+}
+
+TEST_F(MainWindowTest, LongDeckNameKeepsTheUnitCountInSightAndThePanelKeepsTheWholeText) {
+    frmMain& window = Load();
+    window.resize(600, 400);
+    window.show();
+    QApplication::processEvents();
+    const std::string text = "Deck: とてもとても長い名前のデッキファイルですよ本当に長いのです （ユニット数： 12体）";
+    window.SetPanelText("deck", text);
+    QApplication::processEvents();
+    EXPECT_EQ(window.PanelText("deck"), text);
+    const ui::StatusPanel* deck = nullptr;
+    for (const ui::StatusPanel* panel : window.statusBar()->findChildren<ui::StatusPanel*>()) {
+        if (panel->FullText().toStdString() == text) deck = panel;
+    }
+    ASSERT_NE(deck, nullptr);
+    EXPECT_TRUE(deck->text().endsWith(QStringLiteral("（ユニット数： 12体）"))) << deck->text().toStdString();
+    EXPECT_NE(deck->text().toStdString(), text);
+    EXPECT_LE(deck->fontMetrics().horizontalAdvance(deck->text()), deck->contentsRect().width());
+    EXPECT_LT(deck->geometry().right(), window.statusBar()->width());
 }
 
 // --- Status bar texts ---
