@@ -643,27 +643,22 @@ void SummonForm::comOpen_Click() {
     if (file.empty()) return;
     lastFile_ = file;
 
-    // The whole file is checked before the deck takes any of it.
     const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
     if (!bytes) {
         ShowError(text::kNoSuchFile);
         return;
     }
+    // The units read before a fault stay in the deck, and the fault is told after them.
     const model::DeckReadResult read = model::DeckFile::Parse(*bytes);
-    if (!read.Deck) {
-        ShowError(read.Reason);
-        return;
-    }
-    std::vector<const model::UnitData*> units;
-    for (const model::DeckEntry& entry : *read.Deck) {
+    for (const model::DeckEntry& entry : read.Deck ? *read.Deck : read.ReadBefore) {
         const model::UnitData* unit = board_.UnitData(entry.UnitID).get();
         if (!unit) {
             ShowError(text::kNoSuchFile);
             return;
         }
-        units.push_back(unit);
+        AddDeckUnit(*unit);
     }
-    for (const model::UnitData* unit : units) AddDeckUnit(*unit);
+    if (!read.Deck) ShowError(std::string(text::kNoSuchFile) + "\r\n" + read.Reason);
 }
 
 // --- Grid events ---
