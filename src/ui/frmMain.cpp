@@ -331,7 +331,9 @@ void frmMain::mnuGameGameEnd_Click() {
 void frmMain::mnuOperateStart_Click() {
     if (!gSpriteMap_) return;
     gSpriteMap_->StartGame();
-    // A start the board refused (it said why) leaves the set-up open for another map or deck.
+    // A start the board refused (it said why) leaves the set-up open for another map or deck,
+    // rather than closing it until "SinglePlay" is chosen again: the set-up menu is disabled
+    // only once a game runs.
     if (gSpriteMap_->GameMode() != board::cmNoGame) SetItemEnabled("mnuOperate", false);
 }
 

@@ -307,7 +307,12 @@ TEST_F(CommandsTest, StartThatTheBoardRefusesLeavesTheSetUpOpen) {
     ports_.host.ExpectBox("エラー発生");
     Trigger("mnuOperateStart");
     EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmNoGame);
+    // The set-up stays as it was, ready to be mended: its menu, its word, no game menus.
     EXPECT_TRUE(StartOffered());
+    EXPECT_TRUE(window.Reachable(window.MenuItem("mnuOperateDeck")));
+    EXPECT_EQ(window.PanelText("status"), "GO!");
+    EXPECT_FALSE(window.ItemVisible("mnuGame"));
+    EXPECT_FALSE(window.ItemVisible("mnuOpe"));
 
     folder_.Write("~COM1.deck", kTwoKnights);
     Trigger("mnuOperateStart");
