@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "model/DeckFile.h"
+#include "model/UnitData.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/SummonForm.h"
@@ -278,6 +279,10 @@ TEST_F(DeckEditorTest, HeaderClicksSortAscendingThenDescendingThenLeaveTheOrder)
     EXPECT_EQ(form->SortState(kDeck, 2), 0);
     EXPECT_EQ(Column(kDeck, 1), (Cells{"Archer", "Knight", "Lancer", "RedDragon"}));
     EXPECT_EQ(RowCells(kDeck, 4), (Cells{"6", "RedDragon", "3000", "5"}));
+    // The grid shows the deck model, row for row.
+    Cells modelIDs;
+    for (const model::UnitData* unit : form->Deck().Units()) modelIDs.push_back(std::to_string(unit->myudID()));
+    EXPECT_EQ(DeckIDs(), modelIDs);
 
     // The sorted order is the deck order that is saved; the unit grid keeps its own state.
     ports_.host.AnswerFileDialog(Path("sorted.dec"));
@@ -417,7 +422,9 @@ TEST_F(DeckEditorTest, OpenOfAFileReadOnlyInPartKeepsTheUnitsReadAndThenSaysSo) 
         EXPECT_EQ(DeckIDs(), c.kept);
         const auto count = static_cast<std::int16_t>(c.kept.front().empty() ? 0 : c.kept.size());
         EXPECT_EQ(form->DeckCount(), count);
-        if (count == 0) EXPECT_EQ(form->StatusText(), kNoUnits);
+        if (count == 0) {
+            EXPECT_EQ(form->StatusText(), kNoUnits);
+        }
         form->comMinus2_Click();
     }
     // A cancelled dialog leaves the deck that the question emptied.
