@@ -195,8 +195,6 @@ SpriteMap::~SpriteMap() {
     ReleaseWindows();
 }
 
-// The windows unload in this order: all armies, summon choice, combat result, unit detail, field
-// status, map.
 void SpriteMap::ResetCombatLog() {
     CombatArray_.assign(256, nullptr);
     CombatCount_ = 0;
@@ -206,6 +204,8 @@ void SpriteMap::ResetCombatLog() {
     frmShowCombat_ = windows_.CreateCombatResult();
 }
 
+// The windows unload in this order: all armies, summon choice, combat result, unit detail, field
+// status, map.
 void SpriteMap::ReleaseWindows() {
     frmAllStatus_.reset();
     frmSelectSummonUnit_.reset();
