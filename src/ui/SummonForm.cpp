@@ -608,6 +608,7 @@ void SummonForm::comDecision_Click() {
         host_.ShowFileDialog(board::FileDialogKind::Save, DeckDialogRequest(lastFile_));
     if (file.empty()) return;
     lastFile_ = file;
+    main_.DeckFileChosen(file);
 
     std::vector<model::DeckEntry> deck;
     for (const model::UnitData* unit : deck_.Units()) deck.push_back({unit->myudID(), unit->myudName()});
@@ -627,6 +628,7 @@ void SummonForm::comOpen_Click() {
     const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, DeckDialogRequest({}));
     if (file.empty()) return;
     lastFile_ = file;
+    main_.DeckFileChosen(file);
 
     const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
     if (!bytes) {

@@ -389,13 +389,14 @@ void frmMain::OpenDeckFile() {
     board::FileDialogRequest request;
     request.DialogTitle = std::string(Texts::kDeckDialogTitle);
     request.Filter = std::string(Texts::kDeckFilter);
-    // Where the deck editor saves: the program folder, or the folder a deck was last taken from.
+    // Where the deck editor saves: the program folder, or the folder of the deck file last
+    // chosen here or in the editor.
     request.InitDir = deckFolder_.empty() ? platform::ProgramFolder().string() : deckFolder_;
     const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, request);
     if (file.empty()) return;
 
     const std::filesystem::path path(file);
-    deckFolder_ = path.parent_path().string();
+    DeckFileChosen(file);
     const model::DeckReadResult read = model::DeckFile::Read(path);
     if (!read.Deck) {
         DeckRefused(read.Reason);
@@ -417,6 +418,10 @@ void frmMain::OpenDeckFile() {
                              std::string(Texts::kPanelUnitEnd));
     deckSetupState_ = 1;
     CheckSetupReady();
+}
+
+void frmMain::DeckFileChosen(const std::string& file) {
+    deckFolder_ = std::filesystem::path(file).parent_path().string();
 }
 
 void frmMain::DeckRefused(const std::string& reason) {

@@ -64,6 +64,8 @@ public:
     // A unit type's data in the "map" and "deck" panels; Text, when not empty, replaces the
     // type's own first part.
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
+    // A deck file the user chose in a deck dialog: the set-up's deck dialog starts in its folder.
+    void DeckFileChosen(const std::string& file);
     // The no-game state of the menus and of the local set-up; the panels keep their texts.
     // A map list still open closes.
     void ResetMenus();
@@ -180,7 +182,7 @@ private:
     std::string savedMapPanelText_;
     std::string savedDeckPanelText_;
 
-    // The folder of the deck file last chosen in the deck dialog; empty before the first.
+    // The folder of the deck file last chosen in a deck dialog; empty before the first.
     std::string deckFolder_;
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;

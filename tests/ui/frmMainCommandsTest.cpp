@@ -143,7 +143,7 @@ TEST_F(CommandsTest, MapAndDeckInEitherOrderMakeTheSetUpReady) {
     }
 }
 
-TEST_F(CommandsTest, DeckDialogStartsInTheFolderADeckWasLastTakenFrom) {
+TEST_F(CommandsTest, DeckDialogStartsWhereADeckWasLastTakenOrSaved) {
     folder_.Write("decks/red.dec", kTwoKnights);
     Load().show();
     Trigger("mnuFileNewSingle");
@@ -155,6 +155,19 @@ TEST_F(CommandsTest, DeckDialogStartsInTheFolderADeckWasLastTakenFrom) {
     ports_.host.AnswerFileDialog("");
     Trigger("mnuOperateDeck");
     EXPECT_EQ(startFolder(), (folder_.Path() / "decks").string());
+
+    // A deck the editor saves elsewhere is found where it was saved.
+    std::filesystem::create_directories(folder_.Path() / "saved");
+    Trigger("mnuFileDeckCreate");
+    auto* editor = window_->findChild<ui::SummonForm*>();
+    ASSERT_NE(editor, nullptr);
+    editor->Select(ui::SummonForm::kUnitGrid, 1, 1);
+    editor->comPlus_Click();
+    ports_.host.AnswerFileDialog(PathOf("saved/mine.dec"));
+    editor->comDecision_Click();
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), (folder_.Path() / "saved").string());
 }
 
 TEST_F(CommandsTest, DeckFileThatCannotBeUsedShowsWhyAndChangesNothing) {
