@@ -197,6 +197,15 @@ SpriteMap::~SpriteMap() {
     ReleaseWindows();
 }
 
+void SpriteMap::ResetCombatLog() {
+    CombatArray_.assign(256, nullptr);
+    CombatCount_ = 0;
+    dicCombat_.clear();
+    PreviewedAttack_.reset();
+    frmShowCombat_.reset();
+    frmShowCombat_ = windows_.CreateCombatResult();
+}
+
 // The windows unload in this order: all armies, summon choice, combat result, unit detail, field
 // status, map.
 void SpriteMap::ReleaseWindows() {
@@ -329,6 +338,9 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
             errorBox(refusal, text::ErrorTitle);
             return 0;
         }
+        // A saved game loaded from a file replaces the one on the board as a new game does; a
+        // restart from the game's own save text (a network game kept in step) goes on with its log.
+        if (SaveData != &saveData_ && CombatCount_ > 0) ResetCombatLog();
         RestartFromSave(*SaveData, map);
     } else {
         std::string refusal = PrepareNewGame();

@@ -39,6 +39,7 @@ class SpriteMap;
 
 namespace vasq::ui {
 
+class StatusPanel;
 class SummonForm;
 
 class frmMain : public QMainWindow, public board::MainWindowPort, public model::MapChoiceOwner {
@@ -64,6 +65,8 @@ public:
     // A unit type's data in the "map" and "deck" panels; Text, when not empty, replaces the
     // type's own first part.
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
+    // A deck file the user chose in a deck dialog: the set-up's deck dialog starts in its folder.
+    void DeckFileChosen(const std::string& file);
     // The no-game state of the menus and of the local set-up; the panels keep their texts.
     // A map list still open closes.
     void ResetMenus();
@@ -192,6 +195,8 @@ private:
     std::string savedMapPanelText_;
     std::string savedDeckPanelText_;
 
+    // The folder of the deck file last chosen in a deck dialog; empty before the first.
+    std::string deckFolder_;
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;
     // A map was decided since the last no-game reset: a game cannot start without one.
@@ -202,7 +207,7 @@ private:
     std::map<std::string_view, Item, std::less<>> items_;
     std::map<const QAction*, std::string_view> itemNames_;
     std::vector<QAction*> windowListActions_;
-    std::map<std::string_view, QLabel*, std::less<>> panels_;
+    std::map<std::string_view, StatusPanel*, std::less<>> panels_;
     bool closing_ = false;
     bool unloaded_ = false;
 };

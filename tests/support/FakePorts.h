@@ -77,6 +77,8 @@ public:
     std::vector<std::int32_t> modes;
     // Name of the unit shown by each DisplayStatus; "" when called without a unit.
     std::vector<std::string> statusShown;
+    // Hit points of the unit of the last DisplayStatus; -1 without a unit.
+    std::int32_t hitPointShown = -1;
     std::map<MenuItem, bool> menuVisible;
     std::map<MenuItem, bool> menuEnabled;
     MousePointer pointer = MousePointer::Default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,8 +11,10 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "support/TempFolder.h"
@@ -86,6 +89,32 @@ TEST(QtHostServicesTest, MessageBoxCarriesIconButtonsDefaultAndTitle) {
             EXPECT_EQ(box->button(button)->text().toStdString(), captions.at(button));
         }
         EXPECT_EQ(box->defaultButton(), box->button(c.expectedDefault));
+    }
+}
+
+TEST(QtHostServicesTest, MessageBoxIsWideEnoughForEachOfItsLines) {
+    const QString screen = QString::number(QApplication::primaryScreen()->availableGeometry().width());
+    const std::vector<std::string> prompts = {
+        "ユニットが選択されておりません。\r\n選択してから保存してください。",
+        // Longer than half the screen, which is where a box would start to wrap its lines.
+        "このデータはネットワーク対戦時のセーブデータです。現在接続されていないため、ローカルゲームモードで開きます。"
+        "\r\nよろしいですか？",
+    };
+    for (const std::string& prompt : prompts) {
+        MsgBoxRequest request;
+        request.prompt = prompt;
+        request.icon = MsgIcon::Critical;
+        const auto box = ui::MakeMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        int widest = 0;
+        for (const QString& line : QString::fromStdString(prompt).split(QStringLiteral("\r\n"))) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+        EXPECT_GE(label->contentsRect().width(), widest) << prompt << " on a screen " << screen.toStdString();
+        box->hide();
     }
 }
 
