@@ -117,7 +117,7 @@ DeckReadResult Parse(std::string_view ansiText) {
 
 DeckReadResult Read(const std::filesystem::path& file) {
     auto bytes = platform::ReadWholeFile(file);
-    if (!bytes) return {std::nullopt, std::string(text::Unreadable)};
+    if (!bytes) return {std::nullopt, std::string(text::Unreadable), {}};
     return Parse(*bytes);
 }
 

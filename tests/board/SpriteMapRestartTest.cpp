@@ -181,7 +181,9 @@ TEST_F(SmallRestartTest, SaveLoadedFromAFileStartsWithAnEmptyCombatLogTheOwnSave
         const int combatWindows = rig.ports.windows.created[FakeBoardWindows::kCombatResult];
         auto file = Parse(rig.saveData.SaveData());
         // A network game parses the text it is kept in step with into its own save data.
-        if (!fromFile) ASSERT_TRUE(rig.saveData.ParseSaveData(std::string(rig.saveData.SaveData())));
+        if (!fromFile) {
+            ASSERT_TRUE(rig.saveData.ParseSaveData(std::string(rig.saveData.SaveData())));
+        }
 
         Board().StartGame(fromFile ? file.get() : &rig.saveData);
 
