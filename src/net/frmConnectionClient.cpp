@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -340,6 +342,17 @@ void frmConnectionClient::LoadGeometry() {
     resize(Px(twips[2]), Px(twips[3]));
     loadedTwips_ = twips;
     loadedPixels_ = {x(), y(), width(), height()};
+    // A place stored on a larger screen, or while maximised, would reopen partly out of sight:
+    // the window is moved, and if need be shrunk, into the screen's free area. The place it
+    // takes is what the unload step writes.
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize kept = size().boundedTo(area.size());
+    resize(kept);
+    move(std::clamp(x(), area.left(), area.left() + area.width() - kept.width()),
+         std::clamp(y(), area.top(), area.top() + area.height() - kept.height()));
 }
 
 void frmConnectionClient::SaveGeometry() {

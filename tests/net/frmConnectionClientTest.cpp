@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -704,6 +706,19 @@ TEST_F(LobbyWindowTest, GeometryIsSavedOnUnloadAndRestored) {
     again.Unload();
     EXPECT_EQ(stored(Settings::FormWidth), "9000");
     EXPECT_EQ(stored(Settings::SplitterLeft), "2500");
+}
+
+TEST_F(LobbyWindowTest, AWindowStoredOffTheScreenComesBackInsideIt) {
+    // As a window closed while maximised on a larger screen leaves it.
+    Settings::Write(Settings::FormLeft, "-3000");
+    Settings::Write(Settings::FormTop, "90000");
+    Settings::Write(Settings::FormWidth, "90000");
+    Settings::Write(Settings::FormHeight, "6000");
+    frmConnectionClient& window = Open();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())));
+    EXPECT_EQ(window.width(), area.width());
+    EXPECT_EQ(window.height(), 400);
 }
 
 TEST_F(LobbyWindowTest, AMeasureBeyondAnyScreenReadsAsItsDefault) {
