@@ -11,7 +11,8 @@ namespace {
 
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
-    explicit CollectingReporter(Timings& timings) : timings_(timings) {}
+    // Without colour: the table rows are picked out of the output line by line.
+    explicit CollectingReporter(Timings& timings) : ConsoleReporter(OO_Tabular), timings_(timings) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

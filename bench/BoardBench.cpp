@@ -199,6 +199,8 @@ void BM_Attack(benchmark::State& state) {
             const std::int32_t from = StartCell(game.map, 0, pair);
             const std::int32_t to = StartCell(game.map, 1, pair);
             if (game.Board().Field().Unit(from) && game.Board().Field().Unit(to)) {
+                // Units fresh on the field have not got their attack yet.
+                game.Board().Field().Unit(from)->myuuAttackAbleFlag(true);
                 attacker = from;
                 target = to;
             } else {

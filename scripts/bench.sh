@@ -19,7 +19,7 @@ for program in bench_board bench_memory bench_startup; do
   echo "running $program ..." >&2
   output="$("$build/bench/$program" "$@" 2>&1)" || { echo "$output" >&2; exit 1; }
   printf '%s\n' "$output" >>"$log"
-  while IFS= read -r line; do rows+=("$line"); done < <(printf '%s\n' "$output" | grep '^ROW' || true)
+  while IFS= read -r line; do rows+=("$line"); done < <(printf '%s\n' "$output" | grep -o $'ROW\t.*' || true)
 done
 
 format='%-50s %-10s %-10s %-8s %-10s %s\n'

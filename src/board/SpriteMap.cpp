@@ -134,6 +134,8 @@ SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveDat
     ilUnit_[1] = LoadStrip(kStripFiles[4], loaded);
     ilBack_ = LoadStrip(kStripFiles[5], loaded);
     stripsLoaded_ = loaded == 6;
+    painter_ = std::make_unique<CellPainter>(*ilMap_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0],
+                                             *ilUnit_[1], *ilBack_);
     if (!stripsLoaded_) {
         host_.MsgBox({kStripsLoadFailedText, MsgButtons::OKOnly, MsgIcon::Critical,
                       kStripsLoadFailedTitle});
@@ -172,6 +174,7 @@ SpriteMap::~SpriteMap() {
     NowTransactionFlag_.reset();
     if (GameMode_ > 0) uiAllUnit_.clear();
     for (auto& deck : DeckList_) deck.reset();
+    painter_.reset();
     ilMap_.reset();
     for (auto& strip : ilMaster_) strip.reset();
     for (auto& strip : ilUnit_) strip.reset();

@@ -19,6 +19,7 @@
 
 #include "board/BoardField.h"
 #include "board/BoardTypes.h"
+#include "board/CellPainter.h"
 #include "board/GameCommand.h"
 #include "board/NetworkPort.h"
 #include "board/ImageLoad.h"
@@ -306,6 +307,8 @@ protected:
     std::array<std::unique_ptr<ImageLoad>, 2> ilUnit_;
     std::unique_ptr<ImageLoad> ilBack_;
     bool stripsLoaded_ = false;
+    // Draws every cell of the map picture from the six strips.
+    std::unique_ptr<CellPainter> painter_;
 
     ArmyUnitTable uiAllUnit_;
     // Decks of armies 0 to 3 in deck order; the unit at index k takes army slot k + 1.
