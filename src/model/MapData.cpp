@@ -97,12 +97,13 @@ MapData::MapData() : classDebugID_(modClassIDGenerator::NextClassID()) {}
 void MapData::Init(std::string_view IniFile) {
     iniFileName_ = std::string(IniFile);
     if (PrivateProfile::FileLength(iniFileName_) <= 0) return;
-    mapName_ = PrivateProfile::GetString(iniFileName_, kGeneral, "MapName", "");
-    mapVersion_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Version", "");
-    infomationText_ = PrivateProfile::GetString(iniFileName_, kGeneral, "InfomationText", "");
-    author_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Author", "");
-    maxSummonUnit_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxSummonUnit", 0);
-    teamCount_ = PrivateProfile::GetInt(iniFileName_, kTeamInfo, "TeamCount", 0);
+    const PrivateProfile::ProfileFile file(iniFileName_);
+    mapName_ = file.GetString(kGeneral, "MapName", "");
+    mapVersion_ = file.GetString(kGeneral, "Version", "");
+    infomationText_ = file.GetString(kGeneral, "InfomationText", "");
+    author_ = file.GetString(kGeneral, "Author", "");
+    maxSummonUnit_ = file.GetInt(kMapInfo, "MaxSummonUnit", 0);
+    teamCount_ = file.GetInt(kTeamInfo, "TeamCount", 0);
 }
 
 void MapData::LoadDetail() const {
@@ -124,16 +125,18 @@ void MapData::ReadDetail() const {
     if (maxSummonUnit_ < 0 || maxSummonUnit_ > kMaxSummonUnitLimit) {
         MarkUnusable(Join({text::MaxSummonRange, std::to_string(kMaxSummonUnitLimit), text::RangeEnd}));
     }
-    maxColumn_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxColumn", 0);
-    maxRow_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxRow", 0);
-    mpRecovery_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MpRecovery", 0);
-    ReadTerrain();
-    ReadTeamMP();
-    ReadStartPositions();
+    // The file is read once; every key comes from that one reading.
+    const PrivateProfile::ProfileFile file(iniFileName_);
+    maxColumn_ = file.GetInt(kMapInfo, "MaxColumn", 0);
+    maxRow_ = file.GetInt(kMapInfo, "MaxRow", 0);
+    mpRecovery_ = file.GetInt(kMapInfo, "MpRecovery", 0);
+    ReadTerrain(file);
+    ReadTeamMP(file);
+    ReadStartPositions(file);
     CheckStartRecords();
 }
 
-void MapData::ReadTerrain() const {
+void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
     if (maxColumn_ < 1 || maxColumn_ > kMaxColumnLimit || maxRow_ < 1 || maxRow_ > kMaxRowLimit) {
         MarkUnusable(Join({text::ColumnRange, std::to_string(kMaxColumnLimit), text::RowRange,
                            std::to_string(kMaxRowLimit), text::RangeEnd}));
@@ -141,8 +144,10 @@ void MapData::ReadTerrain() const {
     }
     mapImage_.assign(static_cast<std::size_t>(maxRow_), {});
     for (std::int32_t y = 0; y < maxRow_; ++y) {
+        // A map found unusable is not read any further: it will never be played.
+        if (!unusableReason_.empty()) break;
         std::string key = "MapImage" + std::to_string(y);
-        std::string row = PrivateProfile::GetString(iniFileName_, kMapInfo, key, kNoText);
+        std::string row = file.GetString(kMapInfo, key, kNoText);
         if (row == kNoText) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
             continue;
@@ -159,18 +164,18 @@ void MapData::ReadTerrain() const {
     }
 }
 
-void MapData::ReadTeamMP() const {
+void MapData::ReadTeamMP(const PrivateProfile::ProfileFile& file) const {
     if (teamCount_ < 1 || teamCount_ > kMaxTeamCount) return;
     for (std::int32_t i = 0; i < teamCount_; ++i) {
         std::string key = "TeamMP" + std::to_string(i);
-        auto mp = ParseDecimalNumber(PrivateProfile::GetString(iniFileName_, kTeamInfo, key, ""));
+        auto mp = ParseDecimalNumber(file.GetString(kTeamInfo, key, ""));
         if (!mp) MarkUnusable(Join({text::TeamMPKey, std::to_string(i), text::TeamMPBad}));
         teamMP_.push_back(mp);
     }
 }
 
-void MapData::ReadStartPositions() const {
-    startPositionCount_ = PrivateProfile::GetInt(iniFileName_, kInitialPosition, "PositionCount", 0);
+void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const {
+    startPositionCount_ = file.GetInt(kInitialPosition, "PositionCount", 0);
     // More records than cells would put two on one cell; the bound also keeps a silly count
     // from reading forever.
     if (startPositionCount_ < 1 || mapImage_.empty() || startPositionCount_ > MaxIndex()) {
@@ -178,8 +183,9 @@ void MapData::ReadStartPositions() const {
         return;
     }
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
+        if (!unusableReason_.empty()) break;
         std::string key = "StartPosition" + std::to_string(i);
-        const std::string value = PrivateProfile::GetString(iniFileName_, kInitialPosition, key, "");
+        const std::string value = file.GetString(kInitialPosition, key, "");
         auto fields = SplitAtComma(value, 4);
         std::optional<StartRecord> record;
         if (fields.size() == 4) {

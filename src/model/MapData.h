@@ -10,6 +10,10 @@
 
 namespace vasq::model {
 
+namespace PrivateProfile {
+class ProfileFile;
+}  // namespace PrivateProfile
+
 class MapData {
 public:
     // Hand-made maps stay well inside these; beyond them the board would be unwieldy.
@@ -68,9 +72,9 @@ private:
 
     void LoadDetail() const;
     void ReadDetail() const;
-    void ReadTerrain() const;
-    void ReadTeamMP() const;
-    void ReadStartPositions() const;
+    void ReadTerrain(const PrivateProfile::ProfileFile& file) const;
+    void ReadTeamMP(const PrivateProfile::ProfileFile& file) const;
+    void ReadStartPositions(const PrivateProfile::ProfileFile& file) const;
     void CheckStartRecords() const;
     void MarkUnusable(std::string reason) const;
     const StartRecord* Record(std::int32_t index) const;

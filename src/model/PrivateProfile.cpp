@@ -47,18 +47,27 @@ bool WriteStrings(std::string_view FileName, std::string_view Section,
     return platform::WriteProfileStrings(*path, Section, Values);
 }
 
+namespace {
+
+// Both GetString and ProfileFile turn a stored text into the answer this way.
+std::string StoredText(std::string result, std::string_view Default) {
+    if (auto nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
+    result = CutToReadBuffer(std::move(result));
+    if (result.empty()) return std::string(Default);
+    return result;
+}
+
+}  // namespace
+
 std::string GetString(std::string_view FileName, std::string_view Section, std::string_view Key,
                       std::string_view Default) {
     std::string result;
     if (FileLength(FileName) != -1) {
         if (auto path = platform::ResolveProgramPath(FileName)) {
             result = platform::GetProfileString(*path, Section, Key, "");
-            if (auto nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
-            result = CutToReadBuffer(std::move(result));
         }
     }
-    if (result.empty()) return std::string(Default);
-    return result;
+    return StoredText(std::move(result), Default);
 }
 
 std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::string_view Key,
@@ -77,6 +86,26 @@ std::int32_t FileLength(std::string_view FileName) {
     if (length < 0) return -1;
     if (length > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(length);
+}
+
+ProfileFile::ProfileFile(std::string_view FileName) {
+    if (FileLength(FileName) == -1) return;
+    auto path = platform::ResolveProgramPath(FileName);
+    if (!path) return;
+    if (auto bytes = platform::ReadWholeFile(*path)) index_ = platform::ProfileIndex(std::move(*bytes));
+}
+
+std::string ProfileFile::GetString(std::string_view Section, std::string_view Key,
+                                   std::string_view Default) const {
+    auto value = index_.Find(Section, Key);
+    return StoredText(value ? std::string(*value) : std::string(), Default);
+}
+
+std::int32_t ProfileFile::GetInt(std::string_view Section, std::string_view Key,
+                                 std::int32_t Default) const {
+    auto value = index_.Find(Section, Key);
+    const std::int32_t result = value ? platform::ProfileIntValue(*value) : 0;
+    return result == 0 ? Default : result;
 }
 
 std::string TwipsText(double twips) {

@@ -36,6 +36,20 @@ std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::st
 // Length of the file in bytes; -1 when it is missing or the name is refused.
 std::int32_t FileLength(std::string_view FileName);
 
+// One profile file read once, for a reader that takes many keys from it (a map file): answers
+// GetString and GetInt exactly as the routines above would for the file as it was read.
+class ProfileFile {
+public:
+    // A file that is missing or cannot be read answers every key with its default.
+    explicit ProfileFile(std::string_view FileName);
+
+    std::string GetString(std::string_view Section, std::string_view Key, std::string_view Default) const;
+    std::int32_t GetInt(std::string_view Section, std::string_view Key, std::int32_t Default) const;
+
+private:
+    platform::ProfileIndex index_;
+};
+
 // A window measure in twips as the settings file stores it: 1000, 1234.5.
 std::string TwipsText(double twips);
 
