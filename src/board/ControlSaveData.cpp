@@ -1,6 +1,8 @@
 #include "board/ControlSaveData.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -59,13 +61,56 @@ std::optional<SaveMapView> MapViewOf(const MapDataRef& map, const model::Terrain
     return view;
 }
 
+namespace {
+
+// What the map folder holds, entry by entry, in the order the catalogue reads it.
+struct FolderEntry {
+    std::string name;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const FolderEntry&) const = default;
+};
+
+std::vector<FolderEntry> MapFolderState() {
+    std::vector<FolderEntry> entries;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(platform::ProgramFolder() / "MAP", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        FolderEntry entry{it->path().filename().string(), it->file_size(ec), it->last_write_time(ec)};
+        if (ec) entry = FolderEntry{it->path().filename().string(), 0, {}};
+        ec.clear();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+struct FolderFinderState {
+    std::filesystem::path programFolder;
+    std::vector<FolderEntry> folder;
+    std::unique_ptr<model::MapList> maps;
+    std::map<const model::MapData*, std::optional<SaveMapView>> views;
+};
+
+}  // namespace
+
 SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain) {
-    return [terrain](const std::string& MapName, float MapVersion,
-                     const std::string& Author) -> std::optional<SaveMapView> {
+    auto state = std::make_shared<FolderFinderState>();
+    return [terrain, state](const std::string& MapName, float MapVersion,
+                            const std::string& Author) -> std::optional<SaveMapView> {
         if (!terrain) return std::nullopt;
-        model::MapList maps;
+        auto folder = MapFolderState();
+        if (!state->maps || folder != state->folder || state->programFolder != platform::ProgramFolder()) {
+            state->maps = std::make_unique<model::MapList>();
+            state->views.clear();
+            state->folder = std::move(folder);
+            state->programFolder = platform::ProgramFolder();
+        }
+        model::MapList& maps = *state->maps;
         if (maps.MapExists(MapName, MapVersion, Author) == 0) return std::nullopt;
-        return MapViewOf(maps.GetMapData(MapName), *terrain);
+        const MapDataRef map = maps.GetMapData(MapName);
+        auto [view, fresh] = state->views.try_emplace(map.get());
+        if (fresh) view->second = MapViewOf(map, *terrain);
+        return view->second;
     };
 }
 

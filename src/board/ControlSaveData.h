@@ -65,7 +65,9 @@ std::optional<SaveMapView> MapViewOf(const MapDataRef& map, const model::Terrain
 using SaveMapFinder = std::function<std::optional<SaveMapView>(
     const std::string& MapName, float MapVersion, const std::string& Author)>;
 
-// Looks the map up in the folder "MAP" at each call, as the map catalogue does.
+// Looks the map up in the folder "MAP" as the map catalogue does. While the folder holds the same
+// files (names, sizes and times) as at the last call, the catalogue and the views made then
+// answer again, so a map is read once however often it is asked for. Copies share what they hold.
 SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain);
 
 // The catalogue records that unit lines refer to; the board passes its own tables

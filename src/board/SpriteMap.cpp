@@ -121,7 +121,8 @@ SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveDat
         // The save data reads unit lines against these records and finds maps as the board does.
         SaveDataContext context = saveData_.Context();
         context.Catalogue = SaveCatalogue::From(catalogue);
-        context.FindMap = MapFolderFinder(dicName2Index_);
+        findMap_ = MapFolderFinder(dicName2Index_);
+        context.FindMap = findMap_;
         context.Host = &host_;
         saveData_.SetContext(std::move(context));
     }
@@ -324,14 +325,18 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
 
     if (SaveData) {
         // Everything is checked before anything changes.
-        MapDataRef map = LoadMapByIdentity(SaveData->MapName(), SaveData->MapVersion(),
-                                           SaveData->Author());
-        if (map && !map->IsUsable()) {
-            errorBox(map->UnusableReason() + "\r\n" + text::CannotStart, text::ErrorTitle);
-            return 0;
-        }
+        // The finder hands out the map the parse found, unless the map folder changed since.
         std::optional<SaveMapView> view;
-        if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
+        if (findMap_) view = findMap_(SaveData->MapName(), SaveData->MapVersion(), SaveData->Author());
+        MapDataRef map = view ? view->Map : nullptr;
+        if (!view) {
+            map = LoadMapByIdentity(SaveData->MapName(), SaveData->MapVersion(), SaveData->Author());
+            if (map && !map->IsUsable()) {
+                errorBox(map->UnusableReason() + "\r\n" + text::CannotStart, text::ErrorTitle);
+                return 0;
+            }
+            if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
+        }
         bool anyMaster = false;
         for (std::int32_t army = 0; army < kArmies; ++army) {
             anyMaster = anyMaster || SaveData->UnitData(army, 0) != nullptr;

@@ -23,6 +23,7 @@
 #include "board/GameCommand.h"
 #include "board/NetworkPort.h"
 #include "board/ImageLoad.h"
+#include "board/ControlSaveData.h"
 #include "board/Ports.h"
 #include "model/InitializeData.h"
 #include "model/MapFieldData.h"
@@ -210,6 +211,7 @@ protected:
     // against it.
     MapDataRef LoadMapByIdentity(const std::string& MapName, float MapVersion,
                                  const std::string& Author) const;
+
     bool RestoreTurn(std::int32_t TurnCount, std::int32_t GameMode);
     bool RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPower);
     bool RestoreObtainedGates(const std::string& text);
@@ -301,6 +303,8 @@ protected:
     model::TerrainDictionaryRef dicName2Index_;
 
     MapDataRef NowMap_;
+    // Finds the map of a save text; the save data objects share it.
+    SaveMapFinder findMap_;
 
     std::unique_ptr<ImageLoad> ilMap_;
     std::array<std::unique_ptr<ImageLoad>, 2> ilMaster_;
