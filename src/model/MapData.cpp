@@ -1,5 +1,6 @@
 #include "model/MapData.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -49,16 +50,26 @@ constexpr std::string_view kInitialPosition = "InitialPosition";
 // Stands for "missing or empty": a stored text never holds a NUL.
 const std::string kNoText(1, '\0');
 
-std::vector<std::string_view> SplitAtComma(std::string_view s, std::size_t maxFields) {
-    std::vector<std::string_view> fields;
-    while (fields.size() + 1 < maxFields) {
+constexpr std::string_view kStartPositionKey = "StartPosition";
+
+// Splits s at "," into exactly the fields given, the last taking the rest; false when s has
+// fewer.
+template <std::size_t N>
+bool SplitInto(std::string_view s, std::array<std::string_view, N>& fields) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
         auto comma = s.find(',');
-        if (comma == std::string_view::npos) break;
-        fields.push_back(s.substr(0, comma));
+        if (comma == std::string_view::npos) return false;
+        fields[i] = s.substr(0, comma);
         s.remove_prefix(comma + 1);
     }
-    fields.push_back(s);
-    return fields;
+    fields[N - 1] = s;
+    return true;
+}
+
+void AppendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
 }
 
 // A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
@@ -94,10 +105,13 @@ std::optional<std::int32_t> ParseDecimalNumber(std::string_view s) {
 
 MapData::MapData() : classDebugID_(modClassIDGenerator::NextClassID()) {}
 
+MapData::~MapData() = default;
+
 void MapData::Init(std::string_view IniFile) {
     iniFileName_ = std::string(IniFile);
     if (PrivateProfile::FileLength(iniFileName_) <= 0) return;
-    const PrivateProfile::ProfileFile file(iniFileName_);
+    headerFile_ = std::make_unique<PrivateProfile::ProfileFile>(iniFileName_);
+    const PrivateProfile::ProfileFile& file = *headerFile_;
     mapName_ = file.GetString(kGeneral, "MapName", "");
     mapVersion_ = file.GetString(kGeneral, "Version", "");
     infomationText_ = file.GetString(kGeneral, "InfomationText", "");
@@ -125,8 +139,11 @@ void MapData::ReadDetail() const {
     if (maxSummonUnit_ < 0 || maxSummonUnit_ > kMaxSummonUnitLimit) {
         MarkUnusable(Join({text::MaxSummonRange, std::to_string(kMaxSummonUnitLimit), text::RangeEnd}));
     }
-    // The file is read once; every key comes from that one reading.
-    const PrivateProfile::ProfileFile file(iniFileName_);
+    // The file is read once more; every key comes from that one reading.
+    const PrivateProfile::ProfileFile file =
+        headerFile_ ? PrivateProfile::ProfileFile::Reread(iniFileName_, std::move(*headerFile_))
+                    : PrivateProfile::ProfileFile(iniFileName_);
+    headerFile_.reset();
     maxColumn_ = file.GetInt(kMapInfo, "MaxColumn", 0);
     maxRow_ = file.GetInt(kMapInfo, "MaxRow", 0);
     mpRecovery_ = file.GetInt(kMapInfo, "MpRecovery", 0);
@@ -142,7 +159,8 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
                            std::to_string(kMaxRowLimit), text::RangeEnd}));
         return;
     }
-    mapImage_.assign(static_cast<std::size_t>(maxRow_), {});
+    terrainRows_.assign(static_cast<std::size_t>(maxRow_), {0, 0});
+    terrainCodes_.reserve(static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
     for (std::int32_t y = 0; y < maxRow_; ++y) {
         // A map found unusable is not read any further: it will never be played.
         if (!unusableReason_.empty()) break;
@@ -152,15 +170,25 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
             continue;
         }
-        auto fields = SplitAtComma(row, std::string_view::npos);
-        if (fields.size() < static_cast<std::size_t>(maxColumn_)) {
+        // Codes beyond the first MaxColumn are not kept.
+        auto& [first, count] = terrainRows_[static_cast<std::size_t>(y)];
+        first = terrainCodes_.size();
+        // The row is kept whole; each code is its place between the commas.
+        const std::size_t wanted = static_cast<std::size_t>(maxColumn_);
+        const std::size_t base = terrainText_.size();
+        terrainText_ += row;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= row.size() && count < wanted; ++i) {
+            if (i < row.size() && row[i] != ',') continue;
+            terrainCodes_.push_back({static_cast<std::uint32_t>(base + start),
+                                     static_cast<std::uint32_t>(i - start)});
+            start = i + 1;
+            ++count;
+        }
+        if (count < static_cast<std::size_t>(maxColumn_)) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,
                                std::to_string(maxColumn_), text::RowShortEnd}));
-        } else {
-            fields.resize(static_cast<std::size_t>(maxColumn_));
         }
-        auto& cells = mapImage_[static_cast<std::size_t>(y)];
-        for (auto field : fields) cells.emplace_back(field);
     }
 }
 
@@ -178,17 +206,20 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
     startPositionCount_ = file.GetInt(kInitialPosition, "PositionCount", 0);
     // More records than cells would put two on one cell; the bound also keeps a silly count
     // from reading forever.
-    if (startPositionCount_ < 1 || mapImage_.empty() || startPositionCount_ > MaxIndex()) {
+    if (startPositionCount_ < 1 || terrainRows_.empty() || startPositionCount_ > MaxIndex()) {
         MarkUnusable(std::string(text::PositionCountRange));
         return;
     }
+    startRecords_.reserve(static_cast<std::size_t>(startPositionCount_));
+    std::string key(kStartPositionKey);
+    std::array<std::string_view, 4> fields;
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
         if (!unusableReason_.empty()) break;
-        std::string key = "StartPosition" + std::to_string(i);
+        key.resize(kStartPositionKey.size());
+        AppendNumber(key, i);
         const std::string value = file.GetString(kInitialPosition, key, "");
-        auto fields = SplitAtComma(value, 4);
         std::optional<StartRecord> record;
-        if (fields.size() == 4) {
+        if (SplitInto(value, fields)) {
             auto team = ParseWholeNumber(fields[0]);
             auto unit = ParseWholeNumber(fields[1]);
             auto x = ParseWholeNumber(fields[2]);
@@ -262,10 +293,11 @@ std::optional<std::int32_t> MapData::TeamMP(std::int16_t Index) const {
 
 std::optional<std::string> MapData::MapImage(std::int32_t x, std::int32_t y) const {
     LoadDetail();
-    if (y < 0 || static_cast<std::size_t>(y) >= mapImage_.size()) return std::nullopt;
-    const auto& row = mapImage_[static_cast<std::size_t>(y)];
-    if (x < 0 || static_cast<std::size_t>(x) >= row.size()) return std::nullopt;
-    return row[static_cast<std::size_t>(x)];
+    if (y < 0 || static_cast<std::size_t>(y) >= terrainRows_.size()) return std::nullopt;
+    const auto [first, count] = terrainRows_[static_cast<std::size_t>(y)];
+    if (x < 0 || static_cast<std::size_t>(x) >= count) return std::nullopt;
+    const CodePlace place = terrainCodes_[first + static_cast<std::size_t>(x)];
+    return terrainText_.substr(place.offset, place.length);
 }
 
 std::int32_t MapData::MpRecovery() const {

@@ -88,11 +88,31 @@ std::int32_t FileLength(std::string_view FileName) {
     return static_cast<std::int32_t>(length);
 }
 
-ProfileFile::ProfileFile(std::string_view FileName) {
-    if (FileLength(FileName) == -1) return;
+namespace {
+
+std::optional<std::string> ProfileBytes(std::string_view FileName) {
+    if (FileLength(FileName) == -1) return std::nullopt;
     auto path = platform::ResolveProgramPath(FileName);
-    if (!path) return;
-    if (auto bytes = platform::ReadWholeFile(*path)) index_ = platform::ProfileIndex(std::move(*bytes));
+    if (!path) return std::nullopt;
+    return platform::ReadWholeFile(*path);
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string_view FileName) {
+    if (auto bytes = ProfileBytes(FileName)) index_ = platform::ProfileIndex(std::move(*bytes));
+}
+
+ProfileFile ProfileFile::Reread(std::string_view FileName, ProfileFile&& earlier) {
+    ProfileFile file;
+    auto bytes = ProfileBytes(FileName);
+    if (!bytes) return file;
+    if (*bytes == earlier.index_.Bytes()) {
+        file.index_ = std::move(earlier.index_);
+    } else {
+        file.index_ = platform::ProfileIndex(std::move(*bytes));
+    }
+    return file;
 }
 
 std::string ProfileFile::GetString(std::string_view Section, std::string_view Key,

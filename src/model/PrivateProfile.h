@@ -42,11 +42,16 @@ class ProfileFile {
 public:
     // A file that is missing or cannot be read answers every key with its default.
     explicit ProfileFile(std::string_view FileName);
+    // Reads the file again. When it still holds the bytes that earlier read, earlier's index is
+    // taken over instead of made anew, so an unchanged file is indexed once.
+    static ProfileFile Reread(std::string_view FileName, ProfileFile&& earlier);
 
     std::string GetString(std::string_view Section, std::string_view Key, std::string_view Default) const;
     std::int32_t GetInt(std::string_view Section, std::string_view Key, std::int32_t Default) const;
 
 private:
+    ProfileFile() = default;
+
     platform::ProfileIndex index_;
 };
 

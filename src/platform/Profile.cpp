@@ -132,9 +132,17 @@ ProfileLine ClassifyLine(std::string_view raw, std::string_view end, FileEncodin
 // LF is ever a CP932 trail byte.
 template <typename Visit>
 void ForEachLine(std::string_view bytes, Visit visit) {
+    // The next CR and the next LF are each looked for only once they are passed, so the scan
+    // stays linear when a file uses one of them alone.
+    std::size_t nextCr = bytes.find('\r'), nextLf = bytes.find('\n');
+    auto next = [&bytes](std::size_t& at, std::size_t from, char c) {
+        if (at != std::string_view::npos && at < from) at = bytes.find(c, from);
+    };
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t stop = bytes.find_first_of("\r\n", pos);
+        next(nextCr, pos, '\r');
+        next(nextLf, pos, '\n');
+        const std::size_t stop = std::min(nextCr, nextLf);
         if (stop == std::string_view::npos) {
             visit(bytes.substr(pos), std::string_view());
             break;

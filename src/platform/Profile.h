@@ -65,6 +65,8 @@ public:
 
     // The value (UTF-8) of key in section, nullopt when missing; valid while the index lives.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    // The file contents the index was made from.
+    std::string_view Bytes() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
 
 private:
     // Section and key names match without regard to ASCII case.
