@@ -1,5 +1,7 @@
 #include "board/ControlSaveData.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,11 +29,17 @@ constexpr std::string_view SaveFolder = "Save";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::int32_t kArmies = 4;
 
+void AppendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
 void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {
     bool first = true;
     for (std::int32_t value : values) {
         if (!first) out += ',';
-        out += std::to_string(value);
+        AppendNumber(out, value);
         first = false;
     }
 }
@@ -164,19 +172,24 @@ std::string ControlSaveData::MakeFieldPowerSection(const SaveSource& live) const
     return out;
 }
 
+std::array<std::vector<std::int32_t>, 4> SaveSource::ArmyGateCells() const {
+    std::array<std::vector<std::int32_t>, kArmies> cells;
+    const std::int32_t count = TerrainCount();
+    for (std::int32_t cell = 0; cell < count; ++cell) {
+        const std::int32_t army = model::GateOwner(TerrainID(cell));
+        if (army >= 0) cells[army].push_back(cell);
+    }
+    return cells;
+}
+
 std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
     // Terrain 2 to 5 are the gates of armies 0 to 3; neutral gates are not listed.
-    std::array<std::string, kArmies> lines;
-    for (std::int32_t cell = 0; cell < live.TerrainCount(); ++cell) {
-        std::int32_t id = live.TerrainID(cell);
-        if (id < 2 || id > 5) continue;
-        std::string& line = lines[id - 2];
-        if (!line.empty()) line += ',';
-        line += std::to_string(cell);
-    }
     std::string out;
-    for (const std::string& line : lines) {
-        out += line;
+    for (const std::vector<std::int32_t>& cells : live.ArmyGateCells()) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendNumber(out, cells[i]);
+        }
         out += kLineEnd;
     }
     return out;
@@ -184,11 +197,17 @@ std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
 
 std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
     std::string out;
-    for (std::int32_t team = 0; team < live.TeamCount(); ++team) {
-        out += std::to_string(team) + "," + live.TeamName(team);
+    const std::int32_t teams = live.TeamCount();
+    const std::int32_t slots = live.SlotCount();
+    // Room for a line per slot, so the text is not moved as it grows.
+    out.reserve(static_cast<std::size_t>(std::max(teams, 0)) * (static_cast<std::size_t>(std::max(slots, 0)) * 24 + 32));
+    for (std::int32_t team = 0; team < teams; ++team) {
+        AppendNumber(out, team);
+        out += ',';
+        out += live.TeamName(team);
         out += kLineEnd;
         if (live.EnableTeam(team)) {
-            for (std::int32_t slot = 0; slot < live.SlotCount(); ++slot) {
+            for (std::int32_t slot = 0; slot < slots; ++slot) {
                 const model::UnitInformation* unit = live.Unit(team, slot);
                 if (unit == nullptr || unit->myuuUnitConstantData() == nullptr) continue;
                 AppendJoined(out, {slot, unit->myuuUnitConstantData()->myudID(), unit->myuuHitPoint(),

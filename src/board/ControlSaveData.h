@@ -49,6 +49,9 @@ public:
     // -1 for an entry without terrain.
     virtual std::int32_t TerrainCount() const = 0;
     virtual std::int32_t TerrainID(std::int32_t cell) const = 0;
+    // The cells of the gates of armies 0 to 3 (terrain IDs 2 to 5), ascending. This one asks
+    // every cell; a source that knows where its gates lie answers from that.
+    virtual std::array<std::vector<std::int32_t>, 4> ArmyGateCells() const;
     // Armies (the map's army count) and slots per army (MaxSummonUnit + 1) of the unit table.
     virtual std::int32_t TeamCount() const = 0;
     virtual std::int32_t SlotCount() const = 0;

@@ -11,13 +11,18 @@ namespace {
 constexpr std::size_t kHeaderLines = 9;
 constexpr std::int32_t kArmies = 4;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
+// Splits a line at "," into exactly N fields, in place; false for any other count.
+template <std::size_t N>
+bool SplitExactly(std::string_view line, std::array<std::string_view, N>& fields) {
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t at = line.find(',');
+        if (i == N - 1) {
+            fields[i] = line;
+            return at == std::string_view::npos;
+        }
+        if (at == std::string_view::npos) return false;
+        fields[i] = line.substr(0, at);
+        line.remove_prefix(at + 1);
     }
 }
 
@@ -40,8 +45,8 @@ std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
 
 // "a,b" with two whole numbers.
 std::optional<std::pair<std::int32_t, std::int32_t>> ReadPair(std::string_view line) {
-    auto parts = Split(line, ',');
-    if (parts.size() != 2) return std::nullopt;
+    std::array<std::string_view, 2> parts;
+    if (!SplitExactly(line, parts)) return std::nullopt;
     auto first = ReadWholeNumber(parts[0]);
     auto second = ReadWholeNumber(parts[1]);
     if (!first || !second) return std::nullopt;
@@ -51,12 +56,14 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ReadPair(std::string_view l
 std::optional<std::vector<std::int32_t>> ReadGateLine(std::string_view line) {
     std::vector<std::int32_t> cells;
     if (line.empty()) return cells;
-    for (std::string_view item : Split(line, ',')) {
-        auto cell = ReadWholeNumber(item);
+    for (;;) {
+        const std::size_t at = line.find(',');
+        auto cell = ReadWholeNumber(line.substr(0, at));
         if (!cell || *cell < 0) return std::nullopt;
         cells.push_back(*cell);
+        if (at == std::string_view::npos) return cells;
+        line.remove_prefix(at + 1);
     }
-    return cells;
 }
 
 // -1 not summoned, 0 normal, 1 dead, or a sum of the status bits 2, 4 and 8.
@@ -65,8 +72,8 @@ bool IsCondition(std::int32_t value) {
 }
 
 std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t unitTypeCount) {
-    auto parts = Split(line, ',');
-    if (parts.size() != 6) return std::nullopt;
+    std::array<std::string_view, 6> parts;
+    if (!SplitExactly(line, parts)) return std::nullopt;
     std::array<std::int32_t, 6> value{};
     for (std::size_t i = 0; i < parts.size(); ++i) {
         auto number = ReadWholeNumber(parts[i]);
@@ -139,13 +146,15 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
     // would stand ends the blocks; only empty lines may follow.
     std::size_t at = kHeaderLines + 1;
     while (at < line.size() && !line[at].empty()) {
-        auto header = Split(line[at], ',');
-        auto army = header.size() >= 2 ? ReadWholeNumber(header[0]) : std::nullopt;
+        const std::string_view header = line[at];
+        const std::size_t comma = header.find(',');
+        auto army = comma != std::string_view::npos ? ReadWholeNumber(header.substr(0, comma)) : std::nullopt;
         if (!army || *army != static_cast<std::int32_t>(fields.Armies.size()) || *army >= kArmies) {
             return std::nullopt;
         }
         // A name holding "," comes back cut at it.
-        SaveArmyBlock block{std::string(header[1]), {}};
+        const std::string_view name = header.substr(comma + 1);
+        SaveArmyBlock block{std::string(name.substr(0, name.find(','))), {}};
         for (++at; at < line.size() && !line[at].empty(); ++at) {
             auto unit = ReadUnitLine(line[at], UnitTypeCount);
             if (!unit) return std::nullopt;

@@ -68,8 +68,16 @@ public:
     std::int32_t SlotCount() const override { return board_.uiAllUnit_UBound(2) + 1; }
     std::string TeamName(std::int32_t team) const override { return status_.sTeamName(team); }
     bool EnableTeam(std::int32_t team) const override { return status_.EnableTeam(team); }
+    std::array<std::vector<std::int32_t>, 4> ArmyGateCells() const override {
+        std::array<std::vector<std::int32_t>, 4> cells;
+        for (std::int32_t cell : board_.Field().GateCells()) {
+            const std::int32_t army = model::GateOwner(board_.Field().TerrainID(cell));
+            if (army >= 0) cells[static_cast<std::size_t>(army)].push_back(cell);
+        }
+        return cells;
+    }
     const model::UnitInformation* Unit(std::int32_t team, std::int32_t slot) const override {
-        return board_.uiAllUnit(team, slot).get();
+        return board_.UnitInSlot(team, slot);
     }
 
 private:
@@ -167,8 +175,8 @@ void SpriteMap::ResetBoard(bool reload) {
     frmShowCombat_ = windows_.CreateCombatResult();
     frmControlMap_ = windows_.CreateMapView();
     frmControlMap_->Hide();
-    // The new map window starts with an empty picture; the next game sizes it.
-    picMapDisplay_ = platform::Raster();
+    // The picture stays: the next game's whole redraw draws over it when it has the size of
+    // that game's map (the new map window shows nothing until then), and replaces it otherwise.
 }
 
 SpriteMap::~SpriteMap() {
@@ -215,6 +223,13 @@ void SpriteMap::ReleaseWindows() {
 UnitRef SpriteMap::uiAllUnit(std::int32_t TeamNumber, std::int32_t UnitID) const {
     if (TeamNumber < 0 || static_cast<std::size_t>(TeamNumber) >= uiAllUnit_.size()) return nullptr;
     return EntryOr(uiAllUnit_[static_cast<std::size_t>(TeamNumber)], UnitID);
+}
+
+const model::UnitInformation* SpriteMap::UnitInSlot(std::int32_t TeamNumber, std::int32_t UnitID) const {
+    if (TeamNumber < 0 || static_cast<std::size_t>(TeamNumber) >= uiAllUnit_.size()) return nullptr;
+    const auto& slots = uiAllUnit_[static_cast<std::size_t>(TeamNumber)];
+    if (UnitID < 0 || static_cast<std::size_t>(UnitID) >= slots.size()) return nullptr;
+    return slots[static_cast<std::size_t>(UnitID)].get();
 }
 
 std::int32_t SpriteMap::uiAllUnit_LBound(std::int32_t) const { return 0; }

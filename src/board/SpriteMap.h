@@ -54,6 +54,8 @@ public:
     // --- Read-only properties. An index out of range gives nullptr (or 0 for bounds). ---
     UnitRef uiAllUnit(std::int32_t TeamNumber, std::int32_t UnitID) const;
     // Dimension 1: armies (0, TeamCount - 1); 2: slots (0, MaxSummonUnit); any other: 0.
+    // The same unit without sharing it, for readers that only look.
+    const model::UnitInformation* UnitInSlot(std::int32_t TeamNumber, std::int32_t UnitID) const;
     std::int32_t uiAllUnit_LBound(std::int32_t Dimension = 1) const;
     std::int32_t uiAllUnit_UBound(std::int32_t Dimension = 1) const;
     // Terrain of a cell; nullptr for MaxIndex (the entry past the last cell).
