@@ -31,15 +31,15 @@ bool SplitExactly(std::string_view line, std::array<std::string_view, N>& fields
 std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') return std::nullopt;
-        if (text[i] != '\r') continue;
-        if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
-        lines.push_back(text.substr(start, i - start));
-        start = i + 2;
-        ++i;
+    while (start < text.size()) {
+        // Every LF must be the end of a CR LF, so the next LF ends the line or the text is bad.
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos || lf == start || text[lf - 1] != '\r') return std::nullopt;
+        const std::string_view line = text.substr(start, lf - 1 - start);
+        if (line.find('\r') != std::string_view::npos) return std::nullopt;
+        lines.push_back(line);
+        start = lf + 1;
     }
-    if (start != text.size()) return std::nullopt;
     return lines;
 }
 
@@ -99,15 +99,19 @@ std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t uni
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::size_t digitsFrom = text.front() == '-' ? 1 : 0;
-    if (digitsFrom == text.size()) return std::nullopt;
+    const bool negative = text.front() == '-';
+    const std::size_t digitsFrom = negative ? 1 : 0;
+    if (digitsFrom == text.size() || text.size() - digitsFrom > 10) return std::nullopt;
+    std::int64_t value = 0;
     for (std::size_t i = digitsFrom; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
     }
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t UnitTypeCount) {
