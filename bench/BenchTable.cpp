@@ -19,6 +19,8 @@ public:
         for (const Run& run : runs) {
             if (run.iterations == 0 || run.error_occurred) continue;
             timings_[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            // Counters arrive as reported (averages already divided).
+            for (const auto& [name, counter] : run.counters) timings_[run.benchmark_name() + "#" + name] = counter.value;
         }
     }
 

@@ -10,7 +10,8 @@
 
 namespace vasq::bench {
 
-// Mean wall time of one iteration of each benchmark of the run, in seconds, by name.
+// Mean wall time of one iteration of each benchmark of the run, in seconds, by name; each
+// counter of a benchmark as "name#counter".
 using Timings = std::map<std::string, double>;
 
 // Runs the benchmarks (argc/argv as Google Benchmark takes them) and returns their timings.

@@ -93,31 +93,25 @@ struct ProgramCopy {
 
 std::string gSelf;
 
+// Each iteration starts the program and the baseline window one after the other, so that both
+// meet the same load on a shared machine; the baseline's time is the counter "baseline_s".
 void BM_StartProgram(benchmark::State& state) {
     static ProgramCopy copy;
+    double baselineTotal = 0;
     for (auto _ : state) {
+        const double baseline = TimeToIdle(gSelf, {"--baseline-window"});
         const double seconds = TimeToIdle(copy.Program(), {});
-        if (seconds < 0) {
-            state.SkipWithError("the program reported no idle moment");
+        if (seconds < 0 || baseline < 0) {
+            state.SkipWithError("a program reported no idle moment");
             break;
         }
+        baselineTotal += baseline;
         state.SetIterationTime(seconds);
     }
+    state.counters["baseline_s"] = benchmark::Counter(baselineTotal, benchmark::Counter::kAvgIterations);
 }
 
-void BM_StartQtWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        const double seconds = TimeToIdle(gSelf, {"--baseline-window"});
-        if (seconds < 0) {
-            state.SkipWithError("the window reported no idle moment");
-            break;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
-BENCHMARK(BM_StartQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartProgram)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartProgram)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The baseline program: one menu, one Japanese label in the interface font.
 int BaselineWindow(int argc, char** argv) {
@@ -154,7 +148,7 @@ int main(int argc, char** argv) {
         auto found = t.find(name);
         return found == t.end() ? -1.0 : found->second;
     };
-    PrintRatioRow("start to first idle vs one-label Qt window", time("BM_StartProgram/iterations:15/manual_time"),
-                  time("BM_StartQtWindow/iterations:15/manual_time"), 1.5);
+    const std::string name = "BM_StartProgram/iterations:20/manual_time";
+    PrintRatioRow("start to first idle vs one-label Qt window", time(name), time(name + "#baseline_s"), 1.5);
     return 0;
 }
