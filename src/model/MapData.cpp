@@ -1,10 +1,10 @@
 #include "model/MapData.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "model/PrivateProfile.h"
@@ -232,7 +232,10 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
 }
 
 void MapData::CheckStartRecords() const {
-    std::set<std::pair<std::int32_t, std::int32_t>> taken;
+    // Records are only read for a map of a size within the limits.
+    if (startRecords_.empty()) return;
+    // One mark per cell; only records on the map get this far.
+    std::vector<bool> taken(static_cast<std::size_t>(std::max<std::int64_t>(0, std::int64_t{maxColumn_} * maxRow_)));
     for (std::size_t i = 0; i < startRecords_.size(); ++i) {
         if (!startRecords_[i]) continue;
         const StartRecord& r = *startRecords_[i];
@@ -247,9 +250,11 @@ void MapData::CheckStartRecords() const {
             MarkUnusable(Join({text::PositionKey, key, text::PositionOffMap}));
             continue;
         }
-        if (!taken.insert({r.X, r.Y}).second) {
+        const auto cell = static_cast<std::size_t>(std::int64_t{r.Y} * maxColumn_ + column);
+        if (taken[cell]) {
             MarkUnusable(Join({text::PositionKey, key, text::PositionSameCell}));
         }
+        taken[cell] = true;
     }
 }
 

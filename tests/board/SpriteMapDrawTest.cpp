@@ -168,6 +168,11 @@ TEST(DrawShortcutsTest, EveryRedrawLeavesThePictureAWholePlainRedrawGives) {
 
     board.NextTurn(false, false);
     EXPECT_TRUE(board.MapPicture() == PlainPicture(board)) << "turn change";
+
+    // The next game on a map of the same size draws over the picture the last one left.
+    board.ResetBoard(true);
+    rig.StartLocalGame("Battle", {kArcher});
+    EXPECT_TRUE(board.MapPicture() == PlainPicture(board)) << "next game";
 }
 
 TEST(DrawShortcutsTest, WithoutTheBackgroundStripCellsAreStillLayeredAsThePlainRedraw) {
