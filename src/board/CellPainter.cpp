@@ -51,10 +51,9 @@ const platform::Raster* CellPainter::Composed(std::int32_t backTile,
     const ImageLoad* unitStrip = unit ? UnitStrip(*unit) : nullptr;
     if ((terrainImage && !sameSize(ilMap_)) || (unitStrip && !sameSize(unitStrip))) return nullptr;
 
+    // A negative image number draws nothing, just as no image does, so the two may share a key.
     const Key key{backTile, terrainImage.value_or(-1), unit ? unit->imageNumber : -1,
                   unit ? (unit->master ? 2 : 0) + ArmySheet(unit->team) : -1};
-    if (key.terrainImage < 0 && terrainImage) return nullptr;  // negative numbers draw nothing anyway
-    if (key.unitImage < 0 && unit) return nullptr;
     auto found = composed_.find(key);
     if (found == composed_.end()) {
         platform::Raster cell(width, height, 0);
