@@ -67,15 +67,15 @@ Timings RunBenchmarks(int argc, char** argv) {
 }
 
 void PrintRatioRow(const std::string& what, double measure, double baseline, double maxRatio) {
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "<= %gx", maxRatio);
     if (measure <= 0 || baseline <= 0) {
-        Row(what, "-", "-", "-", "<= " + Format(maxRatio, "x"), "missed (not measured)");
+        Row(what, "-", "-", "-", goal, "missed (not measured)");
         return;
     }
     const double ratio = measure / baseline;
     char ratioText[32];
     std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
-    char goal[32];
-    std::snprintf(goal, sizeof goal, "<= %gx", maxRatio);
     Row(what, Seconds(measure), Seconds(baseline), ratioText, goal, ratio <= maxRatio ? "met" : "missed");
 }
 

@@ -32,7 +32,7 @@ constexpr std::int32_t kArmies = 4;
 void AppendNumber(std::string& out, std::int32_t value) {
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {

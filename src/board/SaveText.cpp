@@ -11,21 +11,6 @@ namespace {
 constexpr std::size_t kHeaderLines = 9;
 constexpr std::int32_t kArmies = 4;
 
-// Splits a line at "," into exactly N fields, in place; false for any other count.
-template <std::size_t N>
-bool SplitExactly(std::string_view line, std::array<std::string_view, N>& fields) {
-    for (std::size_t i = 0;; ++i) {
-        const std::size_t at = line.find(',');
-        if (i == N - 1) {
-            fields[i] = line;
-            return at == std::string_view::npos;
-        }
-        if (at == std::string_view::npos) return false;
-        fields[i] = line.substr(0, at);
-        line.remove_prefix(at + 1);
-    }
-}
-
 // Lines of a text in which every line ends with CR LF; nullopt for a lone CR or LF, or for a
 // last line without its CR LF (a text cut short).
 std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
@@ -43,26 +28,57 @@ std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
     return lines;
 }
 
+// The whole number from text[at] up to the next "," or the end, read as ReadWholeNumber reads
+// it, in one pass; at moves to that "," or the end. nullopt for a field that is no number.
+std::optional<std::int32_t> ReadNumberField(std::string_view text, std::size_t& at) {
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    const std::size_t digitsFrom = at;
+    std::int64_t value = 0;
+    for (; at < text.size() && text[at] != ','; ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9' || at - digitsFrom >= 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (at == digitsFrom) return std::nullopt;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// A line of exactly N whole numbers separated by ",".
+template <std::size_t N>
+bool ReadNumbers(std::string_view line, std::array<std::int32_t, N>& values) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            if (at >= line.size() || line[at] != ',') return false;
+            ++at;
+        }
+        auto value = ReadNumberField(line, at);
+        if (!value) return false;
+        values[i] = *value;
+    }
+    return at == line.size();
+}
+
 // "a,b" with two whole numbers.
 std::optional<std::pair<std::int32_t, std::int32_t>> ReadPair(std::string_view line) {
-    std::array<std::string_view, 2> parts;
-    if (!SplitExactly(line, parts)) return std::nullopt;
-    auto first = ReadWholeNumber(parts[0]);
-    auto second = ReadWholeNumber(parts[1]);
-    if (!first || !second) return std::nullopt;
-    return std::pair{*first, *second};
+    std::array<std::int32_t, 2> value{};
+    if (!ReadNumbers(line, value)) return std::nullopt;
+    return std::pair{value[0], value[1]};
 }
 
 std::optional<std::vector<std::int32_t>> ReadGateLine(std::string_view line) {
     std::vector<std::int32_t> cells;
     if (line.empty()) return cells;
-    for (;;) {
-        const std::size_t at = line.find(',');
-        auto cell = ReadWholeNumber(line.substr(0, at));
+    for (std::size_t at = 0;; ++at) {  // each turn ends on a "," or the end
+        auto cell = ReadNumberField(line, at);
         if (!cell || *cell < 0) return std::nullopt;
         cells.push_back(*cell);
-        if (at == std::string_view::npos) return cells;
-        line.remove_prefix(at + 1);
+        if (at == line.size()) return cells;
     }
 }
 
@@ -72,14 +88,8 @@ bool IsCondition(std::int32_t value) {
 }
 
 std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t unitTypeCount) {
-    std::array<std::string_view, 6> parts;
-    if (!SplitExactly(line, parts)) return std::nullopt;
     std::array<std::int32_t, 6> value{};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        auto number = ReadWholeNumber(parts[i]);
-        if (!number) return std::nullopt;
-        value[i] = *number;
-    }
+    if (!ReadNumbers(line, value)) return std::nullopt;
     SaveUnitLine unit;
     unit.Slot = value[0];
     unit.TypeID = value[1];

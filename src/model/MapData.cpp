@@ -69,7 +69,7 @@ bool SplitInto(std::string_view s, std::array<std::string_view, N>& fields) {
 void AppendNumber(std::string& out, std::int32_t value) {
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
