@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -18,8 +19,15 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsPlainAscii(std::string_view raw) {
-    for (char c : raw) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    // Eight bytes at a time: a byte at or above 0x80 sets its top bit.
+    std::size_t i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, raw.data() + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < raw.size(); ++i) {
+        if (static_cast<unsigned char>(raw[i]) >= 0x80) return false;
     }
     return true;
 }
