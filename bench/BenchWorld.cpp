@@ -10,8 +10,10 @@ namespace vasq::bench {
 
 namespace {
 
-// Every terrain code the maps use, so the field shows each terrain tile.
-const char* const kCodes[] = {"", "", "", "r", "m", "", "N", "", "w", "", "B", "R", "Y", "G"};
+// Every terrain code the maps use, so the field shows each terrain tile. Gates are few, as on
+// hand-made maps: one in seven cells of every tenth row.
+const char* const kCodes[] = {"", "", "", "r", "m", "", "", "w", ""};
+const char* const kGates[] = {"N", "B", "R", "Y", "G"};
 
 std::int32_t PerRow(std::int32_t size) { return std::max(1, size / 4); }
 std::int32_t RowBands(std::int32_t size) { return std::max(1, (size - 4) / 4 + 1); }
@@ -39,8 +41,13 @@ BigMap MakeBigMap(std::int32_t size, std::int32_t unitsPerArmy, const std::strin
         std::string row;
         for (std::int32_t x = 0; x < size; ++x) {
             if (x > 0) row += ',';
-            // Units stand on plain ground; elsewhere the terrain varies.
-            row += (y % 2 == 1) ? "" : kCodes[(x * 7 + y * 3) % std::size(kCodes)];
+            // Units stand on plain ground (odd rows); elsewhere the terrain varies.
+            if (y % 2 == 1) continue;
+            if (y % 10 == 0 && x % 7 == 3) {
+                row += kGates[(x / 7 + y / 10) % std::size(kGates)];
+            } else {
+                row += kCodes[(x * 7 + y * 3) % std::size(kCodes)];
+            }
         }
         layout.rows.push_back(std::move(row));
     }

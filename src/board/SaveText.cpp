@@ -1,5 +1,6 @@
 #include "board/SaveText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -15,6 +16,7 @@ constexpr std::int32_t kArmies = 4;
 // last line without its CR LF (a text cut short).
 std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::size_t start = 0;
     while (start < text.size()) {
         // Every LF must be the end of a CR LF, so the next LF ends the line or the text is bad.
@@ -169,6 +171,10 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
         // A name holding "," comes back cut at it.
         const std::string_view name = header.substr(comma + 1);
         SaveArmyBlock block{std::string(name.substr(0, name.find(','))), {}};
+        // Room for the block's unit lines, up to the empty line that ends it.
+        std::size_t blockEnd = at + 1;
+        while (blockEnd < line.size() && !line[blockEnd].empty()) ++blockEnd;
+        block.Units.reserve(blockEnd - at - 1);
         for (++at; at < line.size() && !line[at].empty(); ++at) {
             auto unit = ReadUnitLine(line[at], UnitTypeCount);
             if (!unit) return std::nullopt;
