@@ -171,20 +171,22 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
             continue;
         }
         // Codes beyond the first MaxColumn are not kept.
-        auto& [first, count] = terrainRows_[static_cast<std::size_t>(y)];
-        first = terrainCodes_.size();
         // The row is kept whole; each code is its place between the commas.
+        const std::size_t first = terrainCodes_.size();
         const std::size_t wanted = static_cast<std::size_t>(maxColumn_);
-        const std::size_t base = terrainText_.size();
+        const auto base = static_cast<std::uint32_t>(terrainText_.size());
         terrainText_ += row;
+        const char* text = row.data();
+        const std::size_t length = row.size();
+        std::size_t count = 0;
         std::size_t start = 0;
-        for (std::size_t i = 0; i <= row.size() && count < wanted; ++i) {
-            if (i < row.size() && row[i] != ',') continue;
-            terrainCodes_.push_back({static_cast<std::uint32_t>(base + start),
-                                     static_cast<std::uint32_t>(i - start)});
+        for (std::size_t i = 0; i <= length && count < wanted; ++i) {
+            if (i < length && text[i] != ',') continue;
+            terrainCodes_.push_back({base + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start)});
             start = i + 1;
             ++count;
         }
+        terrainRows_[static_cast<std::size_t>(y)] = {first, count};
         if (count < static_cast<std::size_t>(maxColumn_)) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,
                                std::to_string(maxColumn_), text::RowShortEnd}));
