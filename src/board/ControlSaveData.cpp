@@ -32,7 +32,8 @@ constexpr std::int32_t kArmies = 4;
 void AppendNumber(std::string& out, std::int32_t value) {
     char digits[16];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<std::size_t>(end - digits));
+    // A few characters each: added one by one, they cost less than a copy call.
+    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
 }
 
 void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {
