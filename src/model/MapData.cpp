@@ -159,16 +159,25 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
                            std::to_string(kMaxRowLimit), text::RangeEnd}));
         return;
     }
+    const PrivateProfile::ProfileFile::Keys mapInfo = file.Section(kMapInfo);
     terrainRows_.assign(static_cast<std::size_t>(maxRow_), {0, 0});
     terrainCodes_.reserve(static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
     for (std::int32_t y = 0; y < maxRow_; ++y) {
         // A map found unusable is not read any further: it will never be played.
         if (!unusableReason_.empty()) break;
         std::string key = "MapImage" + std::to_string(y);
-        std::string row = file.GetString(kMapInfo, key, kNoText);
-        if (row == kNoText) {
-            MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
-            continue;
+        // Most rows are read where the file holds them; GetString answers for the rest.
+        std::string copy;
+        std::string_view row;
+        if (auto plain = mapInfo.PlainText(key)) {
+            row = *plain;
+        } else {
+            copy = mapInfo.GetString(key, kNoText);
+            if (copy == kNoText) {
+                MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
+                continue;
+            }
+            row = copy;
         }
         // Codes beyond the first MaxColumn are not kept.
         // The row is kept whole; each code is its place between the commas.
@@ -213,13 +222,14 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
         return;
     }
     startRecords_.reserve(static_cast<std::size_t>(startPositionCount_));
+    const PrivateProfile::ProfileFile::Keys positions = file.Section(kInitialPosition);
     std::string key(kStartPositionKey);
     std::array<std::string_view, 4> fields;
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
         if (!unusableReason_.empty()) break;
         key.resize(kStartPositionKey.size());
         AppendNumber(key, i);
-        const std::string value = file.GetString(kInitialPosition, key, "");
+        const std::string value = positions.GetString(key, "");
         std::optional<StartRecord> record;
         if (SplitInto(value, fields)) {
             auto team = ParseWholeNumber(fields[0]);

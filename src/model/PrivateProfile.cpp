@@ -117,15 +117,39 @@ ProfileFile ProfileFile::Reread(std::string_view FileName, ProfileFile&& earlier
 
 std::string ProfileFile::GetString(std::string_view Section, std::string_view Key,
                                    std::string_view Default) const {
-    auto value = index_.Find(Section, Key);
-    return StoredText(value ? std::string(*value) : std::string(), Default);
+    return this->Section(Section).GetString(Key, Default);
 }
 
 std::int32_t ProfileFile::GetInt(std::string_view Section, std::string_view Key,
                                  std::int32_t Default) const {
-    auto value = index_.Find(Section, Key);
+    return this->Section(Section).GetInt(Key, Default);
+}
+
+ProfileFile::Keys ProfileFile::Section(std::string_view Section) const {
+    Keys keys;
+    keys.section_ = index_.FindSection(Section);
+    return keys;
+}
+
+std::string ProfileFile::Keys::GetString(std::string_view Key, std::string_view Default) const {
+    auto value = section_.Find(Key);
+    return StoredText(value ? std::string(*value) : std::string(), Default);
+}
+
+std::int32_t ProfileFile::Keys::GetInt(std::string_view Key, std::int32_t Default) const {
+    auto value = section_.Find(Key);
     const std::int32_t result = value ? platform::ProfileIntValue(*value) : 0;
     return result == 0 ? Default : result;
+}
+
+std::optional<std::string_view> ProfileFile::Keys::PlainText(std::string_view Key) const {
+    auto value = section_.Find(Key);
+    // UTF-8 is never shorter than CP932, so a text within the buffer here is within it there.
+    if (!value || value->empty() || value->size() > kReadBufferText ||
+        value->find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string TwipsText(double twips) {

@@ -4,6 +4,7 @@
 // integer 0 reads as the caller's default.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,21 @@ public:
 
     std::string GetString(std::string_view Section, std::string_view Key, std::string_view Default) const;
     std::int32_t GetInt(std::string_view Section, std::string_view Key, std::int32_t Default) const;
+
+    // The keys of one section, for a reader that asks many of them; valid while the file lives.
+    class Keys {
+    public:
+        std::string GetString(std::string_view Key, std::string_view Default) const;
+        std::int32_t GetInt(std::string_view Key, std::int32_t Default) const;
+        // The stored text itself when GetString would give it unchanged (not empty, no NUL,
+        // within the read buffer); nullopt otherwise, and GetString answers.
+        std::optional<std::string_view> PlainText(std::string_view Key) const;
+
+    private:
+        friend class ProfileFile;
+        platform::ProfileIndex::Section section_;
+    };
+    Keys Section(std::string_view Section) const;
 
 private:
     ProfileFile() = default;

@@ -241,15 +241,24 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
     });
 }
 
-std::optional<std::string_view> ProfileIndex::Find(std::string_view section, std::string_view key) const {
+ProfileIndex::Section ProfileIndex::FindSection(std::string_view section) const {
+    Section found;
     section = TrimBlanks(section);
+    if (section.empty()) return found;
+    if (auto keys = sections_.find(section); keys != sections_.end()) found.keys_ = &keys->second;
+    return found;
+}
+
+std::optional<std::string_view> ProfileIndex::Section::Find(std::string_view key) const {
     key = TrimBlanks(key);
-    if (section.empty() || key.empty()) return std::nullopt;
-    auto keys = sections_.find(section);
-    if (keys == sections_.end()) return std::nullopt;
-    auto value = keys->second.find(key);
-    if (value == keys->second.end()) return std::nullopt;
+    if (!keys_ || key.empty()) return std::nullopt;
+    auto value = keys_->find(key);
+    if (value == keys_->end()) return std::nullopt;
     return value->second;
+}
+
+std::optional<std::string_view> ProfileIndex::Find(std::string_view section, std::string_view key) const {
+    return FindSection(section).Find(key);
 }
 
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
