@@ -237,8 +237,12 @@ double Time(const Timings& timings, const std::string& name) {
 int main(int argc, char** argv) {
     using namespace vasq::bench;
     const Timings t = RunBenchmarks(argc, argv);
-    // Before the program's own statics go, which the games' ends still use.
-    gGames.clear();
+    // Before the program's own statics go, which the games' ends still use; each game ends in
+    // its own program folder, where its board writes its window places.
+    for (auto& [size, game] : gGames) {
+        game->Use();
+        game.reset();
+    }
     auto sized = [&t](const char* name, int size) { return Time(t, std::string(name) + "/size:" + std::to_string(size)); };
     for (int size : kSizes) {
         const std::string what = "full redraw " + std::to_string(size) + "x" + std::to_string(size) + " vs memcpy";
