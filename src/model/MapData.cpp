@@ -229,7 +229,10 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
         if (!unusableReason_.empty()) break;
         key.resize(kStartPositionKey.size());
         AppendNumber(key, i);
-        const std::string value = positions.GetString(key, "");
+        std::string copy;
+        const auto plain = positions.PlainText(key);
+        if (!plain) copy = positions.GetString(key, "");
+        const std::string_view value = plain ? *plain : std::string_view(copy);
         std::optional<StartRecord> record;
         if (SplitInto(value, fields)) {
             auto team = ParseWholeNumber(fields[0]);
