@@ -1,7 +1,11 @@
 // Start-up: the splash window, the main window and the program-wide services.
 
+#include <time.h>
+
+#include <cstdio>
 #include <memory>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -144,6 +148,23 @@ void Main() {
     vasq::ui::Randomize();
 }
 
+// With VASQ_QUIT_WHEN_IDLE set (by the start-up benchmark) the program writes the monotonic
+// clock at its first idle moment after start-up, "idle" and the nanoseconds, and quits as its
+// close command would.
+void QuitWhenIdleIfAsked() {
+    if (!qEnvironmentVariableIsSet("VASQ_QUIT_WHEN_IDLE")) return;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [connection] {
+        QObject::disconnect(*connection);
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("idle %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        gMainForm->close();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -161,6 +182,7 @@ int main(int argc, char* argv[]) {
     gHostServices = std::make_unique<vasq::ui::QtHostServices>();
 
     Main();
+    QuitWhenIdleIfAsked();
     const int result = QApplication::exec();
 
     // Its destruction unloads the lobby window and writes the client settings.

@@ -1,5 +1,7 @@
 #include "board/BoardField.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace vasq::board {
@@ -22,6 +24,7 @@ void BoardField::Build(std::int32_t columns, std::int32_t rows) {
     columns_ = columns;
     rows_ = rows;
     cells_.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), Cell{});
+    gateCells_.clear();
 }
 
 std::int32_t BoardField::CellAt(std::int32_t x, std::int32_t y) const {
@@ -60,7 +63,14 @@ const model::MapFieldDataRef& BoardField::Terrain(std::int32_t cell) const {
 }
 
 void BoardField::SetTerrain(std::int32_t cell, model::MapFieldDataRef terrain) {
-    if (Cell* at = At(cell)) at->terrain = std::move(terrain);
+    Cell* at = At(cell);
+    if (!at) return;
+    at->terrain = std::move(terrain);
+    const bool gate = at->terrain && model::IsGateTerrain(at->terrain->mymdID());
+    auto place = std::lower_bound(gateCells_.begin(), gateCells_.end(), cell);
+    const bool listed = place != gateCells_.end() && *place == cell;
+    if (gate && !listed) gateCells_.insert(place, cell);
+    if (!gate && listed) gateCells_.erase(place);
 }
 
 std::int32_t BoardField::TerrainID(std::int32_t cell) const {

@@ -43,6 +43,8 @@ public:
     void SetTerrain(std::int32_t cell, model::MapFieldDataRef terrain);
     // The terrain's index, -1 for a cell without terrain or outside the map.
     std::int32_t TerrainID(std::int32_t cell) const;
+    // The cells whose terrain is a gate of any kind (neutral or an army's), ascending.
+    const std::vector<std::int32_t>& GateCells() const { return gateCells_; }
     // Background tile code of the strip "BackColor.bmp".
     std::int32_t Tile(std::int32_t cell) const;
     void SetTile(std::int32_t cell, std::int32_t tile);
@@ -78,6 +80,7 @@ private:
     std::int32_t columns_ = 0;
     std::int32_t rows_ = 0;
     std::vector<Cell> cells_;
+    std::vector<std::int32_t> gateCells_;
 };
 
 }  // namespace vasq::board

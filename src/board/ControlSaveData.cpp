@@ -1,6 +1,10 @@
 #include "board/ControlSaveData.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -25,11 +29,18 @@ constexpr std::string_view SaveFolder = "Save";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::int32_t kArmies = 4;
 
+void AppendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    // A few characters each: added one by one, they cost less than a copy call.
+    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
+}
+
 void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {
     bool first = true;
     for (std::int32_t value : values) {
         if (!first) out += ',';
-        out += std::to_string(value);
+        AppendNumber(out, value);
         first = false;
     }
 }
@@ -59,13 +70,56 @@ std::optional<SaveMapView> MapViewOf(const MapDataRef& map, const model::Terrain
     return view;
 }
 
+namespace {
+
+// What the map folder holds, entry by entry, in the order the catalogue reads it.
+struct FolderEntry {
+    std::string name;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    bool operator==(const FolderEntry&) const = default;
+};
+
+std::vector<FolderEntry> MapFolderState() {
+    std::vector<FolderEntry> entries;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(platform::ProgramFolder() / "MAP", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        FolderEntry entry{it->path().filename().string(), it->file_size(ec), it->last_write_time(ec)};
+        if (ec) entry = FolderEntry{it->path().filename().string(), 0, {}};
+        ec.clear();
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+struct FolderFinderState {
+    std::filesystem::path programFolder;
+    std::vector<FolderEntry> folder;
+    std::unique_ptr<model::MapList> maps;
+    std::map<const model::MapData*, std::optional<SaveMapView>> views;
+};
+
+}  // namespace
+
 SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain) {
-    return [terrain](const std::string& MapName, float MapVersion,
-                     const std::string& Author) -> std::optional<SaveMapView> {
+    auto state = std::make_shared<FolderFinderState>();
+    return [terrain, state](const std::string& MapName, float MapVersion,
+                            const std::string& Author) -> std::optional<SaveMapView> {
         if (!terrain) return std::nullopt;
-        model::MapList maps;
+        auto folder = MapFolderState();
+        if (!state->maps || folder != state->folder || state->programFolder != platform::ProgramFolder()) {
+            state->maps = std::make_unique<model::MapList>();
+            state->views.clear();
+            state->folder = std::move(folder);
+            state->programFolder = platform::ProgramFolder();
+        }
+        model::MapList& maps = *state->maps;
         if (maps.MapExists(MapName, MapVersion, Author) == 0) return std::nullopt;
-        return MapViewOf(maps.GetMapData(MapName), *terrain);
+        const MapDataRef map = maps.GetMapData(MapName);
+        auto [view, fresh] = state->views.try_emplace(map.get());
+        if (fresh) view->second = MapViewOf(map, *terrain);
+        return view->second;
     };
 }
 
@@ -119,19 +173,24 @@ std::string ControlSaveData::MakeFieldPowerSection(const SaveSource& live) const
     return out;
 }
 
+std::array<std::vector<std::int32_t>, 4> SaveSource::ArmyGateCells() const {
+    std::array<std::vector<std::int32_t>, kArmies> cells;
+    const std::int32_t count = TerrainCount();
+    for (std::int32_t cell = 0; cell < count; ++cell) {
+        const std::int32_t army = model::GateOwner(TerrainID(cell));
+        if (army >= 0) cells[army].push_back(cell);
+    }
+    return cells;
+}
+
 std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
     // Terrain 2 to 5 are the gates of armies 0 to 3; neutral gates are not listed.
-    std::array<std::string, kArmies> lines;
-    for (std::int32_t cell = 0; cell < live.TerrainCount(); ++cell) {
-        std::int32_t id = live.TerrainID(cell);
-        if (id < 2 || id > 5) continue;
-        std::string& line = lines[id - 2];
-        if (!line.empty()) line += ',';
-        line += std::to_string(cell);
-    }
     std::string out;
-    for (const std::string& line : lines) {
-        out += line;
+    for (const std::vector<std::int32_t>& cells : live.ArmyGateCells()) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (i > 0) out += ',';
+            AppendNumber(out, cells[i]);
+        }
         out += kLineEnd;
     }
     return out;
@@ -139,11 +198,17 @@ std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
 
 std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
     std::string out;
-    for (std::int32_t team = 0; team < live.TeamCount(); ++team) {
-        out += std::to_string(team) + "," + live.TeamName(team);
+    const std::int32_t teams = live.TeamCount();
+    const std::int32_t slots = live.SlotCount();
+    // Room for a line per slot, so the text is not moved as it grows.
+    out.reserve(static_cast<std::size_t>(std::max(teams, 0)) * (static_cast<std::size_t>(std::max(slots, 0)) * 24 + 32));
+    for (std::int32_t team = 0; team < teams; ++team) {
+        AppendNumber(out, team);
+        out += ',';
+        out += live.TeamName(team);
         out += kLineEnd;
         if (live.EnableTeam(team)) {
-            for (std::int32_t slot = 0; slot < live.SlotCount(); ++slot) {
+            for (std::int32_t slot = 0; slot < slots; ++slot) {
                 const model::UnitInformation* unit = live.Unit(team, slot);
                 if (unit == nullptr || unit->myuuUnitConstantData() == nullptr) continue;
                 AppendJoined(out, {slot, unit->myuuUnitConstantData()->myudID(), unit->myuuHitPoint(),

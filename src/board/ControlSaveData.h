@@ -49,6 +49,9 @@ public:
     // -1 for an entry without terrain.
     virtual std::int32_t TerrainCount() const = 0;
     virtual std::int32_t TerrainID(std::int32_t cell) const = 0;
+    // The cells of the gates of armies 0 to 3 (terrain IDs 2 to 5), ascending. This one asks
+    // every cell; a source that knows where its gates lie answers from that.
+    virtual std::array<std::vector<std::int32_t>, 4> ArmyGateCells() const;
     // Armies (the map's army count) and slots per army (MaxSummonUnit + 1) of the unit table.
     virtual std::int32_t TeamCount() const = 0;
     virtual std::int32_t SlotCount() const = 0;
@@ -65,7 +68,9 @@ std::optional<SaveMapView> MapViewOf(const MapDataRef& map, const model::Terrain
 using SaveMapFinder = std::function<std::optional<SaveMapView>(
     const std::string& MapName, float MapVersion, const std::string& Author)>;
 
-// Looks the map up in the folder "MAP" at each call, as the map catalogue does.
+// Looks the map up in the folder "MAP" as the map catalogue does. While the folder holds the same
+// files (names, sizes and times) as at the last call, the catalogue and the views made then
+// answer again, so a map is read once however often it is asked for. Copies share what they hold.
 SaveMapFinder MapFolderFinder(model::TerrainDictionaryRef terrain);
 
 // The catalogue records that unit lines refer to; the board passes its own tables

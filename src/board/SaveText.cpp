@@ -1,5 +1,6 @@
 #include "board/SaveText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -11,52 +12,76 @@ namespace {
 constexpr std::size_t kHeaderLines = 9;
 constexpr std::int32_t kArmies = 4;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        std::size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
 // Lines of a text in which every line ends with CR LF; nullopt for a lone CR or LF, or for a
 // last line without its CR LF (a text cut short).
 std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') return std::nullopt;
-        if (text[i] != '\r') continue;
-        if (i + 1 >= text.size() || text[i + 1] != '\n') return std::nullopt;
-        lines.push_back(text.substr(start, i - start));
-        start = i + 2;
-        ++i;
+    while (start < text.size()) {
+        // Every LF must be the end of a CR LF, so the next LF ends the line or the text is bad.
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos || lf == start || text[lf - 1] != '\r') return std::nullopt;
+        const std::string_view line = text.substr(start, lf - 1 - start);
+        if (line.find('\r') != std::string_view::npos) return std::nullopt;
+        lines.push_back(line);
+        start = lf + 1;
     }
-    if (start != text.size()) return std::nullopt;
     return lines;
+}
+
+// The whole number from text[at] up to the next "," or the end, read as ReadWholeNumber reads
+// it, in one pass; at moves to that "," or the end. nullopt for a field that is no number.
+std::optional<std::int32_t> ReadNumberField(std::string_view text, std::size_t& at) {
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    const std::size_t digitsFrom = at;
+    std::int64_t value = 0;
+    for (; at < text.size() && text[at] != ','; ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9' || at - digitsFrom >= 10) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (at == digitsFrom) return std::nullopt;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// A line of exactly N whole numbers separated by ",".
+template <std::size_t N>
+bool ReadNumbers(std::string_view line, std::array<std::int32_t, N>& values) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i > 0) {
+            if (at >= line.size() || line[at] != ',') return false;
+            ++at;
+        }
+        auto value = ReadNumberField(line, at);
+        if (!value) return false;
+        values[i] = *value;
+    }
+    return at == line.size();
 }
 
 // "a,b" with two whole numbers.
 std::optional<std::pair<std::int32_t, std::int32_t>> ReadPair(std::string_view line) {
-    auto parts = Split(line, ',');
-    if (parts.size() != 2) return std::nullopt;
-    auto first = ReadWholeNumber(parts[0]);
-    auto second = ReadWholeNumber(parts[1]);
-    if (!first || !second) return std::nullopt;
-    return std::pair{*first, *second};
+    std::array<std::int32_t, 2> value{};
+    if (!ReadNumbers(line, value)) return std::nullopt;
+    return std::pair{value[0], value[1]};
 }
 
 std::optional<std::vector<std::int32_t>> ReadGateLine(std::string_view line) {
     std::vector<std::int32_t> cells;
     if (line.empty()) return cells;
-    for (std::string_view item : Split(line, ',')) {
-        auto cell = ReadWholeNumber(item);
+    for (std::size_t at = 0;; ++at) {  // each turn ends on a "," or the end
+        auto cell = ReadNumberField(line, at);
         if (!cell || *cell < 0) return std::nullopt;
         cells.push_back(*cell);
+        if (at == line.size()) return cells;
     }
-    return cells;
 }
 
 // -1 not summoned, 0 normal, 1 dead, or a sum of the status bits 2, 4 and 8.
@@ -65,14 +90,8 @@ bool IsCondition(std::int32_t value) {
 }
 
 std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t unitTypeCount) {
-    auto parts = Split(line, ',');
-    if (parts.size() != 6) return std::nullopt;
     std::array<std::int32_t, 6> value{};
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        auto number = ReadWholeNumber(parts[i]);
-        if (!number) return std::nullopt;
-        value[i] = *number;
-    }
+    if (!ReadNumbers(line, value)) return std::nullopt;
     SaveUnitLine unit;
     unit.Slot = value[0];
     unit.TypeID = value[1];
@@ -92,15 +111,19 @@ std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t uni
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    std::size_t digitsFrom = text.front() == '-' ? 1 : 0;
-    if (digitsFrom == text.size()) return std::nullopt;
+    const bool negative = text.front() == '-';
+    const std::size_t digitsFrom = negative ? 1 : 0;
+    if (digitsFrom == text.size() || text.size() - digitsFrom > 10) return std::nullopt;
+    std::int64_t value = 0;
     for (std::size_t i = digitsFrom; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
     }
-    std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t UnitTypeCount) {
@@ -139,13 +162,19 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
     // would stand ends the blocks; only empty lines may follow.
     std::size_t at = kHeaderLines + 1;
     while (at < line.size() && !line[at].empty()) {
-        auto header = Split(line[at], ',');
-        auto army = header.size() >= 2 ? ReadWholeNumber(header[0]) : std::nullopt;
+        const std::string_view header = line[at];
+        const std::size_t comma = header.find(',');
+        auto army = comma != std::string_view::npos ? ReadWholeNumber(header.substr(0, comma)) : std::nullopt;
         if (!army || *army != static_cast<std::int32_t>(fields.Armies.size()) || *army >= kArmies) {
             return std::nullopt;
         }
         // A name holding "," comes back cut at it.
-        SaveArmyBlock block{std::string(header[1]), {}};
+        const std::string_view name = header.substr(comma + 1);
+        SaveArmyBlock block{std::string(name.substr(0, name.find(','))), {}};
+        // Room for the block's unit lines, up to the empty line that ends it.
+        std::size_t blockEnd = at + 1;
+        while (blockEnd < line.size() && !line[blockEnd].empty()) ++blockEnd;
+        block.Units.reserve(blockEnd - at - 1);
         for (++at; at < line.size() && !line[at].empty(); ++at) {
             auto unit = ReadUnitLine(line[at], UnitTypeCount);
             if (!unit) return std::nullopt;

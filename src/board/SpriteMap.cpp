@@ -68,8 +68,16 @@ public:
     std::int32_t SlotCount() const override { return board_.uiAllUnit_UBound(2) + 1; }
     std::string TeamName(std::int32_t team) const override { return status_.sTeamName(team); }
     bool EnableTeam(std::int32_t team) const override { return status_.EnableTeam(team); }
+    std::array<std::vector<std::int32_t>, 4> ArmyGateCells() const override {
+        std::array<std::vector<std::int32_t>, 4> cells;
+        for (std::int32_t cell : board_.Field().GateCells()) {
+            const std::int32_t army = model::GateOwner(board_.Field().TerrainID(cell));
+            if (army >= 0) cells[static_cast<std::size_t>(army)].push_back(cell);
+        }
+        return cells;
+    }
     const model::UnitInformation* Unit(std::int32_t team, std::int32_t slot) const override {
-        return board_.uiAllUnit(team, slot).get();
+        return board_.UnitInSlot(team, slot);
     }
 
 private:
@@ -121,7 +129,8 @@ SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveDat
         // The save data reads unit lines against these records and finds maps as the board does.
         SaveDataContext context = saveData_.Context();
         context.Catalogue = SaveCatalogue::From(catalogue);
-        context.FindMap = MapFolderFinder(dicName2Index_);
+        findMap_ = MapFolderFinder(dicName2Index_);
+        context.FindMap = findMap_;
         context.Host = &host_;
         saveData_.SetContext(std::move(context));
     }
@@ -134,6 +143,8 @@ SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveDat
     ilUnit_[1] = LoadStrip(kStripFiles[4], loaded);
     ilBack_ = LoadStrip(kStripFiles[5], loaded);
     stripsLoaded_ = loaded == 6;
+    painter_ = std::make_unique<CellPainter>(*ilMap_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0],
+                                             *ilUnit_[1], *ilBack_);
     if (!stripsLoaded_) {
         host_.MsgBox({kStripsLoadFailedText, MsgButtons::OKOnly, MsgIcon::Critical,
                       kStripsLoadFailedTitle});
@@ -166,14 +177,15 @@ void SpriteMap::ResetBoard(bool reload) {
     frmShowCombat_ = windows_.CreateCombatResult();
     frmControlMap_ = windows_.CreateMapView();
     frmControlMap_->Hide();
-    // The new map window starts with an empty picture; the next game sizes it.
-    picMapDisplay_ = platform::Raster();
+    // The picture stays: the next game's whole redraw draws over it when it has the size of
+    // that game's map (the new map window shows nothing until then), and replaces it otherwise.
 }
 
 SpriteMap::~SpriteMap() {
     NowTransactionFlag_.reset();
     if (GameMode_ > 0) uiAllUnit_.clear();
     for (auto& deck : DeckList_) deck.reset();
+    painter_.reset();
     ilMap_.reset();
     for (auto& strip : ilMaster_) strip.reset();
     for (auto& strip : ilUnit_) strip.reset();
@@ -222,6 +234,13 @@ void SpriteMap::ReleaseWindows() {
 UnitRef SpriteMap::uiAllUnit(std::int32_t TeamNumber, std::int32_t UnitID) const {
     if (TeamNumber < 0 || static_cast<std::size_t>(TeamNumber) >= uiAllUnit_.size()) return nullptr;
     return EntryOr(uiAllUnit_[static_cast<std::size_t>(TeamNumber)], UnitID);
+}
+
+const model::UnitInformation* SpriteMap::UnitInSlot(std::int32_t TeamNumber, std::int32_t UnitID) const {
+    if (TeamNumber < 0 || static_cast<std::size_t>(TeamNumber) >= uiAllUnit_.size()) return nullptr;
+    const auto& slots = uiAllUnit_[static_cast<std::size_t>(TeamNumber)];
+    if (UnitID < 0 || static_cast<std::size_t>(UnitID) >= slots.size()) return nullptr;
+    return slots[static_cast<std::size_t>(UnitID)].get();
 }
 
 std::int32_t SpriteMap::uiAllUnit_LBound(std::int32_t) const { return 0; }
@@ -357,10 +376,15 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
 }
 
 std::string SpriteMap::RestartRefusal(const ControlSaveData& save, MapDataRef& map) const {
-    map = LoadMapByIdentity(save.MapName(), save.MapVersion(), save.Author());
-    if (map && !map->IsUsable()) return map->UnusableReason() + "\r\n" + text::CannotStart;
+    // The finder hands out the map the parse found, unless the map folder changed since.
     std::optional<SaveMapView> view;
-    if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
+    if (findMap_) view = findMap_(save.MapName(), save.MapVersion(), save.Author());
+    map = view ? view->Map : nullptr;
+    if (!view) {
+        map = LoadMapByIdentity(save.MapName(), save.MapVersion(), save.Author());
+        if (map && !map->IsUsable()) return map->UnusableReason() + "\r\n" + text::CannotStart;
+        if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
+    }
     bool anyMaster = false;
     for (std::int32_t army = 0; army < kArmies; ++army) {
         anyMaster = anyMaster || save.UnitData(army, 0) != nullptr;

@@ -19,9 +19,11 @@
 
 #include "board/BoardField.h"
 #include "board/BoardTypes.h"
+#include "board/CellPainter.h"
 #include "board/GameCommand.h"
 #include "board/NetworkPort.h"
 #include "board/ImageLoad.h"
+#include "board/ControlSaveData.h"
 #include "board/Ports.h"
 #include "model/InitializeData.h"
 #include "model/MapFieldData.h"
@@ -52,6 +54,8 @@ public:
     // --- Read-only properties. An index out of range gives nullptr (or 0 for bounds). ---
     UnitRef uiAllUnit(std::int32_t TeamNumber, std::int32_t UnitID) const;
     // Dimension 1: armies (0, TeamCount - 1); 2: slots (0, MaxSummonUnit); any other: 0.
+    // The same unit without sharing it, for readers that only look.
+    const model::UnitInformation* UnitInSlot(std::int32_t TeamNumber, std::int32_t UnitID) const;
     std::int32_t uiAllUnit_LBound(std::int32_t Dimension = 1) const;
     std::int32_t uiAllUnit_UBound(std::int32_t Dimension = 1) const;
     // Terrain of a cell; nullptr for MaxIndex (the entry past the last cell).
@@ -215,6 +219,7 @@ protected:
     // against it.
     MapDataRef LoadMapByIdentity(const std::string& MapName, float MapVersion,
                                  const std::string& Author) const;
+
     bool RestoreTurn(std::int32_t TurnCount, std::int32_t GameMode);
     bool RestoreFieldPower(std::int32_t FieldType, std::int32_t FieldPower);
     bool RestoreObtainedGates(const std::string& text);
@@ -311,12 +316,16 @@ protected:
     model::TerrainDictionaryRef dicName2Index_;
 
     MapDataRef NowMap_;
+    // Finds the map of a save text; the save data objects share it.
+    SaveMapFinder findMap_;
 
     std::unique_ptr<ImageLoad> ilMap_;
     std::array<std::unique_ptr<ImageLoad>, 2> ilMaster_;
     std::array<std::unique_ptr<ImageLoad>, 2> ilUnit_;
     std::unique_ptr<ImageLoad> ilBack_;
     bool stripsLoaded_ = false;
+    // Draws every cell of the map picture from the six strips.
+    std::unique_ptr<CellPainter> painter_;
 
     ArmyUnitTable uiAllUnit_;
     // Decks of armies 0 to 3 in deck order; the unit at index k takes army slot k + 1.

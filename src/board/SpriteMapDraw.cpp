@@ -20,7 +20,13 @@ void SpriteMap::RedrawCells(const std::vector<std::int32_t>& cells) {
     if (cells.empty()) {
         const std::int32_t width = model::RoundHalfEven((NowMap_->MaxColumn() + 0.5) * kCellPitch + 1);
         const std::int32_t height = NowMap_->MaxRow() * static_cast<std::int32_t>(kCellPitch) + 1;
-        picMapDisplay_ = platform::Raster(width, height, kMapPictureBackColour);
+        // A picture of the same size is drawn over: the gaps between the tiles still show the
+        // background, as no cell reaches them. A new size lets go of the old picture first, so
+        // that two whole-map pictures are never held at once.
+        if (picMapDisplay_.Width() != width || picMapDisplay_.Height() != height) {
+            picMapDisplay_ = platform::Raster();
+            picMapDisplay_ = platform::Raster(width, height, kMapPictureBackColour);
+        }
         for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) PaintCell(cell, Field_.Unit(cell).get());
         frmControlMap_->PictureResized(picMapDisplay_);
     } else {
@@ -47,17 +53,13 @@ bool SpriteMap::PaintCell(std::int32_t cell, const model::UnitInformation* unit)
     // Before the first whole redraw there is no picture to draw into.
     if (picMapDisplay_.Empty() || !Field_.InMap(cell)) return false;
     const PixelRect at = CellRect(cell);
-    ilBack_->ShowPicture(picMapDisplay_, Field_.Tile(cell), at.x, at.y);
-    if (const auto& terrain = Field_.Terrain(cell)) {
-        ilMap_->DrawImage(picMapDisplay_, terrain->mymdImageNumber(), at.x, at.y);
+    std::optional<std::int32_t> terrainImage;
+    if (const auto& terrain = Field_.Terrain(cell)) terrainImage = terrain->mymdImageNumber();
+    std::optional<CellUnitImage> unitImage;
+    if (const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr) {
+        unitImage = UnitImageOf(*type, unit->myuuTeamNumber());
     }
-    const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr;
-    if (type) {
-        // Armies 0 and 2 are drawn from sheet 0, armies 1 and 3 from sheet 1.
-        const std::size_t sheet = unit->myuuTeamNumber() % 2 != 0 ? 1 : 0;
-        const ImageLoad& strip = type->IsMaster() ? *ilMaster_[sheet] : *ilUnit_[sheet];
-        strip.DrawImage(picMapDisplay_, type->myudImageNumber(), at.x, at.y);
-    }
+    painter_->PaintCell(picMapDisplay_, at.x, at.y, Field_.Tile(cell), terrainImage, unitImage);
     return true;
 }
 

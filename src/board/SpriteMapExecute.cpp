@@ -225,7 +225,13 @@ bool SpriteMap::ApplyAttack(const GameCommand& command, bool fromNetwork) {
     }
     ShowCombatWindow(1);
     if (frmAllStatus_) frmAllStatus_->DataAllRefresh();
-    RedrawCells({});
+    // Only the combat area can look different now: its tiles, and the units that fell there.
+    std::vector<std::int32_t> area{attackerCell, targetCell};
+    for (std::int32_t d = 0; d < 6; ++d) {
+        area.push_back(Field_.Neighbour(d, attackerCell));
+        area.push_back(Field_.Neighbour(d, targetCell));
+    }
+    RedrawCells(area);
     SetMode(cmIdle);
     RefreshStatus();
     return result;

@@ -53,7 +53,7 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
 void SpriteMap::RefreshFieldUnits(bool isStart) {
     std::vector<std::int32_t> changed;
     for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) {
-        const UnitRef unit = Field_.Unit(cell);
+        const UnitRef& unit = Field_.Unit(cell);
         const std::int32_t tile = Field_.Tile(cell);
         if (!unit) {
             if (tile != 0) {
@@ -69,7 +69,9 @@ void SpriteMap::RefreshFieldUnits(bool isStart) {
             if (unit->myuuUnitConstantData()) {
                 globalStatus_.DeadUnit(unit->myuuTeamNumber(), unit->myuuUnitConstantData()->myudSize());
             }
-            TakeOffField(unit);
+            // Held here: taking it off empties the field's own reference.
+            const UnitRef leaving = unit;
+            TakeOffField(leaving);
             Field_.SetTile(cell, 0);
             changed.push_back(cell);
         } else if (tile != model::GlobalStatus::gcArrayNormal(unit->myuuTeamNumber())) {

@@ -1,9 +1,10 @@
 #include "model/MapData.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <utility>
 
 #include "model/PrivateProfile.h"
@@ -49,16 +50,26 @@ constexpr std::string_view kInitialPosition = "InitialPosition";
 // Stands for "missing or empty": a stored text never holds a NUL.
 const std::string kNoText(1, '\0');
 
-std::vector<std::string_view> SplitAtComma(std::string_view s, std::size_t maxFields) {
-    std::vector<std::string_view> fields;
-    while (fields.size() + 1 < maxFields) {
+constexpr std::string_view kStartPositionKey = "StartPosition";
+
+// Splits s at "," into exactly the fields given, the last taking the rest; false when s has
+// fewer.
+template <std::size_t N>
+bool SplitInto(std::string_view s, std::array<std::string_view, N>& fields) {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
         auto comma = s.find(',');
-        if (comma == std::string_view::npos) break;
-        fields.push_back(s.substr(0, comma));
+        if (comma == std::string_view::npos) return false;
+        fields[i] = s.substr(0, comma);
         s.remove_prefix(comma + 1);
     }
-    fields.push_back(s);
-    return fields;
+    fields[N - 1] = s;
+    return true;
+}
+
+void AppendNumber(std::string& out, std::int32_t value) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
@@ -94,15 +105,19 @@ std::optional<std::int32_t> ParseDecimalNumber(std::string_view s) {
 
 MapData::MapData() : classDebugID_(modClassIDGenerator::NextClassID()) {}
 
+MapData::~MapData() = default;
+
 void MapData::Init(std::string_view IniFile) {
     iniFileName_ = std::string(IniFile);
     if (PrivateProfile::FileLength(iniFileName_) <= 0) return;
-    mapName_ = PrivateProfile::GetString(iniFileName_, kGeneral, "MapName", "");
-    mapVersion_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Version", "");
-    infomationText_ = PrivateProfile::GetString(iniFileName_, kGeneral, "InfomationText", "");
-    author_ = PrivateProfile::GetString(iniFileName_, kGeneral, "Author", "");
-    maxSummonUnit_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxSummonUnit", 0);
-    teamCount_ = PrivateProfile::GetInt(iniFileName_, kTeamInfo, "TeamCount", 0);
+    headerFile_ = std::make_unique<PrivateProfile::ProfileFile>(iniFileName_);
+    const PrivateProfile::ProfileFile& file = *headerFile_;
+    mapName_ = file.GetString(kGeneral, "MapName", "");
+    mapVersion_ = file.GetString(kGeneral, "Version", "");
+    infomationText_ = file.GetString(kGeneral, "InfomationText", "");
+    author_ = file.GetString(kGeneral, "Author", "");
+    maxSummonUnit_ = file.GetInt(kMapInfo, "MaxSummonUnit", 0);
+    teamCount_ = file.GetInt(kTeamInfo, "TeamCount", 0);
 }
 
 void MapData::LoadDetail() const {
@@ -124,65 +139,102 @@ void MapData::ReadDetail() const {
     if (maxSummonUnit_ < 0 || maxSummonUnit_ > kMaxSummonUnitLimit) {
         MarkUnusable(Join({text::MaxSummonRange, std::to_string(kMaxSummonUnitLimit), text::RangeEnd}));
     }
-    maxColumn_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxColumn", 0);
-    maxRow_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MaxRow", 0);
-    mpRecovery_ = PrivateProfile::GetInt(iniFileName_, kMapInfo, "MpRecovery", 0);
-    ReadTerrain();
-    ReadTeamMP();
-    ReadStartPositions();
+    // The file is read once more; every key comes from that one reading.
+    const PrivateProfile::ProfileFile file =
+        headerFile_ ? PrivateProfile::ProfileFile::Reread(iniFileName_, std::move(*headerFile_))
+                    : PrivateProfile::ProfileFile(iniFileName_);
+    headerFile_.reset();
+    maxColumn_ = file.GetInt(kMapInfo, "MaxColumn", 0);
+    maxRow_ = file.GetInt(kMapInfo, "MaxRow", 0);
+    mpRecovery_ = file.GetInt(kMapInfo, "MpRecovery", 0);
+    ReadTerrain(file);
+    ReadTeamMP(file);
+    ReadStartPositions(file);
     CheckStartRecords();
 }
 
-void MapData::ReadTerrain() const {
+void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
     if (maxColumn_ < 1 || maxColumn_ > kMaxColumnLimit || maxRow_ < 1 || maxRow_ > kMaxRowLimit) {
         MarkUnusable(Join({text::ColumnRange, std::to_string(kMaxColumnLimit), text::RowRange,
                            std::to_string(kMaxRowLimit), text::RangeEnd}));
         return;
     }
-    mapImage_.assign(static_cast<std::size_t>(maxRow_), {});
+    const PrivateProfile::ProfileFile::Keys mapInfo = file.Section(kMapInfo);
+    terrainRows_.assign(static_cast<std::size_t>(maxRow_), {0, 0});
+    terrainCodes_.reserve(static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
     for (std::int32_t y = 0; y < maxRow_; ++y) {
+        // A map found unusable is not read any further: it will never be played.
+        if (!unusableReason_.empty()) break;
         std::string key = "MapImage" + std::to_string(y);
-        std::string row = PrivateProfile::GetString(iniFileName_, kMapInfo, key, kNoText);
-        if (row == kNoText) {
-            MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
-            continue;
+        // Most rows are read where the file holds them; GetString answers for the rest.
+        std::string copy;
+        std::string_view row;
+        if (auto plain = mapInfo.PlainText(key)) {
+            row = *plain;
+        } else {
+            copy = mapInfo.GetString(key, kNoText);
+            if (copy == kNoText) {
+                MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
+                continue;
+            }
+            row = copy;
         }
-        auto fields = SplitAtComma(row, std::string_view::npos);
-        if (fields.size() < static_cast<std::size_t>(maxColumn_)) {
+        // Codes beyond the first MaxColumn are not kept.
+        // The row is kept whole; each code is its place between the commas.
+        const std::size_t first = terrainCodes_.size();
+        const std::size_t wanted = static_cast<std::size_t>(maxColumn_);
+        const auto base = static_cast<std::uint32_t>(terrainText_.size());
+        terrainText_ += row;
+        const char* text = row.data();
+        const std::size_t length = row.size();
+        std::size_t count = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= length && count < wanted; ++i) {
+            if (i < length && text[i] != ',') continue;
+            terrainCodes_.push_back({base + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start)});
+            start = i + 1;
+            ++count;
+        }
+        terrainRows_[static_cast<std::size_t>(y)] = {first, count};
+        if (count < static_cast<std::size_t>(maxColumn_)) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,
                                std::to_string(maxColumn_), text::RowShortEnd}));
-        } else {
-            fields.resize(static_cast<std::size_t>(maxColumn_));
         }
-        auto& cells = mapImage_[static_cast<std::size_t>(y)];
-        for (auto field : fields) cells.emplace_back(field);
     }
 }
 
-void MapData::ReadTeamMP() const {
+void MapData::ReadTeamMP(const PrivateProfile::ProfileFile& file) const {
     if (teamCount_ < 1 || teamCount_ > kMaxTeamCount) return;
     for (std::int32_t i = 0; i < teamCount_; ++i) {
         std::string key = "TeamMP" + std::to_string(i);
-        auto mp = ParseDecimalNumber(PrivateProfile::GetString(iniFileName_, kTeamInfo, key, ""));
+        auto mp = ParseDecimalNumber(file.GetString(kTeamInfo, key, ""));
         if (!mp) MarkUnusable(Join({text::TeamMPKey, std::to_string(i), text::TeamMPBad}));
         teamMP_.push_back(mp);
     }
 }
 
-void MapData::ReadStartPositions() const {
-    startPositionCount_ = PrivateProfile::GetInt(iniFileName_, kInitialPosition, "PositionCount", 0);
+void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const {
+    startPositionCount_ = file.GetInt(kInitialPosition, "PositionCount", 0);
     // More records than cells would put two on one cell; the bound also keeps a silly count
     // from reading forever.
-    if (startPositionCount_ < 1 || mapImage_.empty() || startPositionCount_ > MaxIndex()) {
+    if (startPositionCount_ < 1 || terrainRows_.empty() || startPositionCount_ > MaxIndex()) {
         MarkUnusable(std::string(text::PositionCountRange));
         return;
     }
+    startRecords_.reserve(static_cast<std::size_t>(startPositionCount_));
+    const PrivateProfile::ProfileFile::Keys positions = file.Section(kInitialPosition);
+    std::string key(kStartPositionKey);
+    std::array<std::string_view, 4> fields;
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
-        std::string key = "StartPosition" + std::to_string(i);
-        const std::string value = PrivateProfile::GetString(iniFileName_, kInitialPosition, key, "");
-        auto fields = SplitAtComma(value, 4);
+        if (!unusableReason_.empty()) break;
+        key.resize(kStartPositionKey.size());
+        AppendNumber(key, i);
+        std::string copy;
+        const auto plain = positions.PlainText(key);
+        if (!plain) copy = positions.GetString(key, "");
+        const std::string_view value = plain ? *plain : std::string_view(copy);
         std::optional<StartRecord> record;
-        if (fields.size() == 4) {
+        if (SplitInto(value, fields)) {
             auto team = ParseWholeNumber(fields[0]);
             auto unit = ParseWholeNumber(fields[1]);
             auto x = ParseWholeNumber(fields[2]);
@@ -195,7 +247,10 @@ void MapData::ReadStartPositions() const {
 }
 
 void MapData::CheckStartRecords() const {
-    std::set<std::pair<std::int32_t, std::int32_t>> taken;
+    // Records are only read for a map of a size within the limits.
+    if (startRecords_.empty()) return;
+    // One mark per cell; only records on the map get this far.
+    std::vector<bool> taken(static_cast<std::size_t>(std::max<std::int64_t>(0, std::int64_t{maxColumn_} * maxRow_)));
     for (std::size_t i = 0; i < startRecords_.size(); ++i) {
         if (!startRecords_[i]) continue;
         const StartRecord& r = *startRecords_[i];
@@ -210,9 +265,11 @@ void MapData::CheckStartRecords() const {
             MarkUnusable(Join({text::PositionKey, key, text::PositionOffMap}));
             continue;
         }
-        if (!taken.insert({r.X, r.Y}).second) {
+        const auto cell = static_cast<std::size_t>(std::int64_t{r.Y} * maxColumn_ + column);
+        if (taken[cell]) {
             MarkUnusable(Join({text::PositionKey, key, text::PositionSameCell}));
         }
+        taken[cell] = true;
     }
 }
 
@@ -256,10 +313,11 @@ std::optional<std::int32_t> MapData::TeamMP(std::int16_t Index) const {
 
 std::optional<std::string> MapData::MapImage(std::int32_t x, std::int32_t y) const {
     LoadDetail();
-    if (y < 0 || static_cast<std::size_t>(y) >= mapImage_.size()) return std::nullopt;
-    const auto& row = mapImage_[static_cast<std::size_t>(y)];
-    if (x < 0 || static_cast<std::size_t>(x) >= row.size()) return std::nullopt;
-    return row[static_cast<std::size_t>(x)];
+    if (y < 0 || static_cast<std::size_t>(y) >= terrainRows_.size()) return std::nullopt;
+    const auto [first, count] = terrainRows_[static_cast<std::size_t>(y)];
+    if (x < 0 || static_cast<std::size_t>(x) >= count) return std::nullopt;
+    const CodePlace place = terrainCodes_[first + static_cast<std::size_t>(x)];
+    return terrainText_.substr(place.offset, place.length);
 }
 
 std::int32_t MapData::MpRecovery() const {

@@ -3,12 +3,18 @@
 // terrain, starting MP, start positions), read once on the first question about any of it.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vasq::model {
+
+namespace PrivateProfile {
+class ProfileFile;
+}  // namespace PrivateProfile
 
 class MapData {
 public:
@@ -20,6 +26,7 @@ public:
     static constexpr std::int32_t kMaxSummonUnitLimit = 200;
 
     MapData();
+    ~MapData();
     MapData(const MapData&) = delete;
     MapData& operator=(const MapData&) = delete;
 
@@ -68,9 +75,9 @@ private:
 
     void LoadDetail() const;
     void ReadDetail() const;
-    void ReadTerrain() const;
-    void ReadTeamMP() const;
-    void ReadStartPositions() const;
+    void ReadTerrain(const PrivateProfile::ProfileFile& file) const;
+    void ReadTeamMP(const PrivateProfile::ProfileFile& file) const;
+    void ReadStartPositions(const PrivateProfile::ProfileFile& file) const;
     void CheckStartRecords() const;
     void MarkUnusable(std::string reason) const;
     const StartRecord* Record(std::int32_t index) const;
@@ -84,12 +91,21 @@ private:
     std::int32_t maxSummonUnit_ = 0;
     std::int32_t teamCount_ = 0;
 
+    // The file as Init read it, until the detail is read: unchanged, it needs no new index.
+    mutable std::unique_ptr<PrivateProfile::ProfileFile> headerFile_;
     // The detail is read on demand from const questions, hence mutable.
     mutable bool detailLoaded_ = false;
     mutable std::int32_t maxColumn_ = 0;
     mutable std::int32_t maxRow_ = 0;
     mutable std::int32_t mpRecovery_ = 0;
-    mutable std::vector<std::vector<std::string>> mapImage_;  // [row][column]
+    // The terrain codes, row after row, in one text; each row lists its codes' places in it.
+    struct CodePlace {
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    mutable std::string terrainText_;
+    mutable std::vector<CodePlace> terrainCodes_;
+    mutable std::vector<std::pair<std::size_t, std::size_t>> terrainRows_;  // first code, count
     mutable std::vector<std::optional<std::int32_t>> teamMP_;
     mutable std::int32_t startPositionCount_ = 0;
     mutable std::vector<std::optional<StartRecord>> startRecords_;  // nullopt: unreadable

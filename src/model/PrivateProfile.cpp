@@ -47,18 +47,27 @@ bool WriteStrings(std::string_view FileName, std::string_view Section,
     return platform::WriteProfileStrings(*path, Section, Values);
 }
 
+namespace {
+
+// Both GetString and ProfileFile turn a stored text into the answer this way.
+std::string StoredText(std::string result, std::string_view Default) {
+    if (auto nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
+    result = CutToReadBuffer(std::move(result));
+    if (result.empty()) return std::string(Default);
+    return result;
+}
+
+}  // namespace
+
 std::string GetString(std::string_view FileName, std::string_view Section, std::string_view Key,
                       std::string_view Default) {
     std::string result;
     if (FileLength(FileName) != -1) {
         if (auto path = platform::ResolveProgramPath(FileName)) {
             result = platform::GetProfileString(*path, Section, Key, "");
-            if (auto nul = result.find('\0'); nul != std::string::npos) result.resize(nul);
-            result = CutToReadBuffer(std::move(result));
         }
     }
-    if (result.empty()) return std::string(Default);
-    return result;
+    return StoredText(std::move(result), Default);
 }
 
 std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::string_view Key,
@@ -77,6 +86,70 @@ std::int32_t FileLength(std::string_view FileName) {
     if (length < 0) return -1;
     if (length > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(length);
+}
+
+namespace {
+
+std::optional<std::string> ProfileBytes(std::string_view FileName) {
+    if (FileLength(FileName) == -1) return std::nullopt;
+    auto path = platform::ResolveProgramPath(FileName);
+    if (!path) return std::nullopt;
+    return platform::ReadWholeFile(*path);
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string_view FileName) {
+    if (auto bytes = ProfileBytes(FileName)) index_ = platform::ProfileIndex(std::move(*bytes));
+}
+
+ProfileFile ProfileFile::Reread(std::string_view FileName, ProfileFile&& earlier) {
+    ProfileFile file;
+    auto bytes = ProfileBytes(FileName);
+    if (!bytes) return file;
+    if (*bytes == earlier.index_.Bytes()) {
+        file.index_ = std::move(earlier.index_);
+    } else {
+        file.index_ = platform::ProfileIndex(std::move(*bytes));
+    }
+    return file;
+}
+
+std::string ProfileFile::GetString(std::string_view Section, std::string_view Key,
+                                   std::string_view Default) const {
+    return this->Section(Section).GetString(Key, Default);
+}
+
+std::int32_t ProfileFile::GetInt(std::string_view Section, std::string_view Key,
+                                 std::int32_t Default) const {
+    return this->Section(Section).GetInt(Key, Default);
+}
+
+ProfileFile::Keys ProfileFile::Section(std::string_view Section) const {
+    Keys keys;
+    keys.section_ = index_.FindSection(Section);
+    return keys;
+}
+
+std::string ProfileFile::Keys::GetString(std::string_view Key, std::string_view Default) const {
+    auto value = section_.Find(Key);
+    return StoredText(value ? std::string(*value) : std::string(), Default);
+}
+
+std::int32_t ProfileFile::Keys::GetInt(std::string_view Key, std::int32_t Default) const {
+    auto value = section_.Find(Key);
+    const std::int32_t result = value ? platform::ProfileIntValue(*value) : 0;
+    return result == 0 ? Default : result;
+}
+
+std::optional<std::string_view> ProfileFile::Keys::PlainText(std::string_view Key) const {
+    auto value = section_.Find(Key);
+    // UTF-8 is never shorter than CP932, so a text within the buffer here is within it there.
+    if (!value || value->empty() || value->size() > kReadBufferText ||
+        value->find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 std::string TwipsText(double twips) {

@@ -4,6 +4,7 @@
 // integer 0 reads as the caller's default.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,40 @@ std::int32_t GetInt(std::string_view FileName, std::string_view Section, std::st
 
 // Length of the file in bytes; -1 when it is missing or the name is refused.
 std::int32_t FileLength(std::string_view FileName);
+
+// One profile file read once, for a reader that takes many keys from it (a map file): answers
+// GetString and GetInt exactly as the routines above would for the file as it was read.
+class ProfileFile {
+public:
+    // A file that is missing or cannot be read answers every key with its default.
+    explicit ProfileFile(std::string_view FileName);
+    // Reads the file again. When it still holds the bytes that earlier read, earlier's index is
+    // taken over instead of made anew, so an unchanged file is indexed once.
+    static ProfileFile Reread(std::string_view FileName, ProfileFile&& earlier);
+
+    std::string GetString(std::string_view Section, std::string_view Key, std::string_view Default) const;
+    std::int32_t GetInt(std::string_view Section, std::string_view Key, std::int32_t Default) const;
+
+    // The keys of one section, for a reader that asks many of them; valid while the file lives.
+    class Keys {
+    public:
+        std::string GetString(std::string_view Key, std::string_view Default) const;
+        std::int32_t GetInt(std::string_view Key, std::int32_t Default) const;
+        // The stored text itself when GetString would give it unchanged (not empty, no NUL,
+        // within the read buffer); nullopt otherwise, and GetString answers.
+        std::optional<std::string_view> PlainText(std::string_view Key) const;
+
+    private:
+        friend class ProfileFile;
+        platform::ProfileIndex::Section section_;
+    };
+    Keys Section(std::string_view Section) const;
+
+private:
+    ProfileFile() = default;
+
+    platform::ProfileIndex index_;
+};
 
 // A window measure in twips as the settings file stores it: 1000, 1234.5.
 std::string TwipsText(double twips);

@@ -118,7 +118,9 @@ std::string Utf8ToAnsi(std::string_view utf8) {
     return out;
 }
 
-std::string AnsiToUtf8(std::string_view ansi) {
+namespace {
+
+std::string ConvertAnsiToUtf8(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size() + ansi.size() / 2);
     Converter& converter = FromAnsi();
@@ -142,6 +144,29 @@ std::string AnsiToUtf8(std::string_view ansi) {
         left -= skip;
     }
     return out;
+}
+
+bool IsAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AsciiReadsTheSameInAnsi() {
+    static const bool same = [] {
+        std::string ascii;
+        for (int c = 0; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+        return ConvertAnsiToUtf8(ascii) == ascii;
+    }();
+    return same;
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    if (IsAscii(ansi) && AsciiReadsTheSameInAnsi()) return std::string(ansi);
+    return ConvertAnsiToUtf8(ansi);
 }
 
 std::string ValidUtf8(std::string_view text) {

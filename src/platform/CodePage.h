@@ -14,6 +14,10 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // CP932 to UTF-8. Bytes that do not decode become U+FFFD; never fails.
 std::string AnsiToUtf8(std::string_view ansi);
 
+// Whether each ASCII byte (0x00 to 0x7F) is the same character in CP932 here, so that ASCII text
+// needs no conversion. Checked once, with the converter itself.
+bool AsciiReadsTheSameInAnsi();
+
 // The text with every byte that is not well-formed UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 

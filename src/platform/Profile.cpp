@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -17,6 +18,20 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+bool IsPlainAscii(std::string_view raw) {
+    // Eight bytes at a time: a byte at or above 0x80 sets its top bit.
+    std::size_t i = 0;
+    for (; i + 8 <= raw.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, raw.data() + i, 8);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < raw.size(); ++i) {
+        if (static_cast<unsigned char>(raw[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
 // A file that begins with the UTF-8 byte-order mark, as modern editors save it, is UTF-8
 // throughout; every other file is CP932.
 struct FileEncoding {
@@ -24,6 +39,8 @@ struct FileEncoding {
 
     std::string ToText(std::string_view raw) const { return utf8 ? ValidUtf8(raw) : AnsiToUtf8(raw); }
     std::string ToFile(std::string_view text) const { return utf8 ? ValidUtf8(text) : Utf8ToAnsi(text); }
+    // Whether ToText would give the bytes back unchanged: ASCII, where both encodings agree.
+    bool ReadsAsIs(std::string_view raw) const { return IsPlainAscii(raw) && (utf8 || AsciiReadsTheSameInAnsi()); }
 };
 
 // Takes the mark off the front of the bytes and says how the rest is encoded.
@@ -63,37 +80,54 @@ struct ProfileLine {
     std::size_t valueOffset = 0;  // where the value starts in raw (after "=" and blanks)
 };
 
+// What one line of text (already UTF-8) means; name and value view into the text.
+struct LineMeaning {
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section or key name, blanks trimmed
+    std::string_view value;  // key value, blanks trimmed, quotes kept
+};
+
+LineMeaning Interpret(std::string_view text) {
+    LineMeaning meaning;
+    std::string_view trimmed = TrimBlanks(text);
+    if (trimmed.empty()) {
+        meaning.kind = LineKind::Blank;
+        return meaning;
+    }
+    if (trimmed.front() == ';') {
+        meaning.kind = LineKind::Comment;
+        return meaning;
+    }
+    if (trimmed.front() == '[') {
+        std::size_t close = trimmed.rfind(']');
+        if (close != std::string_view::npos && close > 0) {
+            meaning.kind = LineKind::Section;
+            meaning.name = TrimBlanks(trimmed.substr(1, close - 1));
+            return meaning;
+        }
+    }
+    std::size_t equals = trimmed.find('=');
+    if (equals == std::string_view::npos || TrimBlanks(trimmed.substr(0, equals)).empty()) {
+        meaning.kind = LineKind::Other;
+        return meaning;
+    }
+    meaning.kind = LineKind::Key;
+    meaning.name = TrimBlanks(trimmed.substr(0, equals));
+    meaning.value = TrimBlanks(trimmed.substr(equals + 1));
+    return meaning;
+}
+
 ProfileLine ClassifyLine(std::string_view raw, std::string_view end, FileEncoding encoding) {
     ProfileLine line;
     line.raw = raw;
     line.end = end;
     // CP932 trail bytes include '[', ']' and '\', so the line is judged in UTF-8, where they cannot hide.
     std::string text = encoding.ToText(raw);
-    std::string_view trimmed = TrimBlanks(text);
-    if (trimmed.empty()) {
-        line.kind = LineKind::Blank;
-        return line;
-    }
-    if (trimmed.front() == ';') {
-        line.kind = LineKind::Comment;
-        return line;
-    }
-    if (trimmed.front() == '[') {
-        std::size_t close = trimmed.rfind(']');
-        if (close != std::string_view::npos && close > 0) {
-            line.kind = LineKind::Section;
-            line.name = TrimBlanks(trimmed.substr(1, close - 1));
-            return line;
-        }
-    }
-    std::size_t equals = trimmed.find('=');
-    if (equals == std::string_view::npos || TrimBlanks(trimmed.substr(0, equals)).empty()) {
-        line.kind = LineKind::Other;
-        return line;
-    }
-    line.kind = LineKind::Key;
-    line.name = TrimBlanks(trimmed.substr(0, equals));
-    line.value = TrimBlanks(trimmed.substr(equals + 1));
+    const LineMeaning meaning = Interpret(text);
+    line.kind = meaning.kind;
+    line.name = meaning.name;
+    line.value = meaning.value;
+    if (line.kind != LineKind::Key) return line;
     // '=' is never a CP932 trail byte nor part of a UTF-8 sequence, so the first one in the raw
     // bytes is the same '='.
     std::size_t offset = raw.find('=') + 1;
@@ -102,20 +136,36 @@ ProfileLine ClassifyLine(std::string_view raw, std::string_view end, FileEncodin
     return line;
 }
 
-// CR LF, LF and a lone CR all end a line; neither CR nor LF is ever a CP932 trail byte.
-std::vector<ProfileLine> SplitLines(std::string_view bytes, FileEncoding encoding) {
-    std::vector<ProfileLine> lines;
+// Calls visit(raw, end) for each line: CR LF, LF and a lone CR all end one, and neither CR nor
+// LF is ever a CP932 trail byte.
+template <typename Visit>
+void ForEachLine(std::string_view bytes, Visit visit) {
+    // The next CR and the next LF are each looked for only once they are passed, so the scan
+    // stays linear when a file uses one of them alone.
+    std::size_t nextCr = bytes.find('\r'), nextLf = bytes.find('\n');
+    auto next = [&bytes](std::size_t& at, std::size_t from, char c) {
+        if (at != std::string_view::npos && at < from) at = bytes.find(c, from);
+    };
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        std::size_t stop = bytes.find_first_of("\r\n", pos);
+        next(nextCr, pos, '\r');
+        next(nextLf, pos, '\n');
+        const std::size_t stop = std::min(nextCr, nextLf);
         if (stop == std::string_view::npos) {
-            lines.push_back(ClassifyLine(bytes.substr(pos), {}, encoding));
+            visit(bytes.substr(pos), std::string_view());
             break;
         }
         std::size_t endLength = (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        lines.push_back(ClassifyLine(bytes.substr(pos, stop - pos), bytes.substr(stop, endLength), encoding));
+        visit(bytes.substr(pos, stop - pos), bytes.substr(stop, endLength));
         pos = stop + endLength;
     }
+}
+
+std::vector<ProfileLine> SplitLines(std::string_view bytes, FileEncoding encoding) {
+    std::vector<ProfileLine> lines;
+    ForEachLine(bytes, [&](std::string_view raw, std::string_view end) {
+        lines.push_back(ClassifyLine(raw, end, encoding));
+    });
     return lines;
 }
 
@@ -159,6 +209,57 @@ bool IsWritableName(std::string_view name, FileEncoding encoding) {
 }
 
 }  // namespace
+
+std::size_t ProfileIndex::NameHash::operator()(std::string_view name) const {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ULL;
+    return static_cast<std::size_t>(hash);
+}
+
+bool ProfileIndex::NameEqual::operator()(std::string_view a, std::string_view b) const {
+    return EqualsIgnoringAsciiCase(a, b);
+}
+
+ProfileIndex::ProfileIndex(std::string fileBytes)
+    : bytes_(std::make_unique<const std::string>(std::move(fileBytes))) {
+    std::string_view bytes = *bytes_;
+    const FileEncoding encoding = TakeEncoding(bytes);
+    // Keys of a section that came before under the same name, and keys before any section,
+    // belong to no section anybody finds.
+    Keys* current = nullptr;
+    ForEachLine(bytes, [&](std::string_view raw, std::string_view) {
+        // Text in the file's encoding that is plain ASCII reads the same in UTF-8.
+        std::string_view text = raw;
+        if (!encoding.ReadsAsIs(raw)) text = converted_.emplace_back(encoding.ToText(raw));
+        const LineMeaning meaning = Interpret(text);
+        if (meaning.kind == LineKind::Section) {
+            auto [entry, fresh] = sections_.try_emplace(meaning.name);
+            current = fresh ? &entry->second : nullptr;
+        } else if (meaning.kind == LineKind::Key && current) {
+            current->try_emplace(meaning.name, StripQuotes(meaning.value));
+        }
+    });
+}
+
+ProfileIndex::Section ProfileIndex::FindSection(std::string_view section) const {
+    Section found;
+    section = TrimBlanks(section);
+    if (section.empty()) return found;
+    if (auto keys = sections_.find(section); keys != sections_.end()) found.keys_ = &keys->second;
+    return found;
+}
+
+std::optional<std::string_view> ProfileIndex::Section::Find(std::string_view key) const {
+    key = TrimBlanks(key);
+    if (!keys_ || key.empty()) return std::nullopt;
+    auto value = keys_->find(key);
+    if (value == keys_->end()) return std::nullopt;
+    return value->second;
+}
+
+std::optional<std::string_view> ProfileIndex::Find(std::string_view section, std::string_view key) const {
+    return FindSection(section).Find(key);
+}
 
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
                                             std::string_view key) {

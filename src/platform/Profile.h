@@ -7,11 +7,14 @@
 // is CP932, or UTF-8 when the file begins with the UTF-8 byte-order mark (a write keeps the mark
 // and writes UTF-8); text in and out of these functions is UTF-8.
 
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vasq::platform {
 
@@ -48,6 +51,50 @@ bool WriteProfileStrings(const std::filesystem::path& file, std::string_view sec
 // file. The value of key in section (file bytes in, UTF-8 out), nullopt when missing.
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,
                                             std::string_view key);
+// A profile file's contents read once into an index of its sections and keys, for a reader that
+// takes many keys from one file. Find answers exactly as FindProfileValue on the same bytes.
+class ProfileIndex {
+    // Section and key names match without regard to ASCII case.
+    struct NameHash {
+        std::size_t operator()(std::string_view name) const;
+    };
+    struct NameEqual {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Keys = std::unordered_map<std::string_view, std::string_view, NameHash, NameEqual>;
+
+public:
+    // The keys of one section, for a reader that asks many of them: Find answers as the
+    // index's Find does for that section. Valid while the index lives.
+    class Section {
+    public:
+        std::optional<std::string_view> Find(std::string_view key) const;
+
+    private:
+        friend class ProfileIndex;
+        const Keys* keys_ = nullptr;
+    };
+
+    ProfileIndex() = default;
+    explicit ProfileIndex(std::string fileBytes);
+    // The index points into its own text: it may be moved but not copied.
+    ProfileIndex(const ProfileIndex&) = delete;
+    ProfileIndex& operator=(const ProfileIndex&) = delete;
+    ProfileIndex(ProfileIndex&&) = default;
+    ProfileIndex& operator=(ProfileIndex&&) = default;
+
+    // The value (UTF-8) of key in section, nullopt when missing; valid while the index lives.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+    Section FindSection(std::string_view section) const;
+    // The file contents the index was made from.
+    std::string_view Bytes() const { return bytes_ ? std::string_view(*bytes_) : std::string_view(); }
+
+private:
+    std::unique_ptr<const std::string> bytes_;  // on the heap: moving the index keeps it in place
+    std::deque<std::string> converted_;  // lines that needed converting to UTF-8
+    std::unordered_map<std::string_view, Keys, NameHash, NameEqual> sections_;
+};
+
 // The leading whole number of a value as GetProfileInt reads it.
 int ProfileIntValue(std::string_view value);
 // The file contents after writing value under key in section, as WriteProfileString writes them;

@@ -85,6 +85,28 @@ void Raster::Draw(int dx, int dy, int w, int h, const Raster& src, int sx, int s
     if (width <= 0 || height <= 0) return;
     long long x0 = std::max(0LL, -dstX), x1 = std::min(scale * width, width_ - dstX);
     long long y0 = std::max(0LL, -dstY), y1 = std::min(scale * height, height_ - dstY);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (scale == 1) {
+        // Unscaled: the operation is chosen once for the rectangle and each row is a plain run.
+        // Stored pixels never carry bits above the colour, so a copy needs no mask.
+        const auto count = static_cast<std::size_t>(x1 - x0);
+        for (long long j = y0; j < y1; ++j) {
+            std::uint32_t* out = pixels_.data() + (dstY + j) * width_ + dstX + x0;
+            const std::uint32_t* in = src.pixels_.data() + (srcY + j) * src.width_ + srcX + x0;
+            switch (op) {
+            case RasterOp::Copy:
+                std::copy(in, in + count, out);
+                break;
+            case RasterOp::And:
+                for (std::size_t i = 0; i < count; ++i) out[i] &= in[i];
+                break;
+            case RasterOp::Or:
+                for (std::size_t i = 0; i < count; ++i) out[i] |= in[i];
+                break;
+            }
+        }
+        return;
+    }
     for (long long j = y0; j < y1; ++j) {
         long long outRow = (dstY + j) * width_ + dstX;
         long long inRow = (srcY + j / scale) * src.width_ + srcX;

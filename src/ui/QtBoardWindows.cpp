@@ -24,8 +24,43 @@ std::unique_ptr<board::FieldStatusPort> QtBoardWindows::CreateFieldStatus() {
     return std::make_unique<frmFieldStatusForm>(Main(), link_);
 }
 
+namespace {
+
+// The unit detail window is created with the board but loaded only when it is first filled or
+// shown: most games never open it, and start-up need not build it.
+class UnitDetailOnFirstUse : public board::UnitDetailPort {
+public:
+    UnitDetailOnFirstUse(frmMain& main, BoardLink& link) : main_(main), link_(link) {}
+
+    void SetText(Text control, const std::string& text) override { Form().SetText(control, text); }
+    void SetUnitPicture(const platform::Raster& image) override { Form().SetUnitPicture(image); }
+    void ClearWeaponRows() override { Form().ClearWeaponRows(); }
+    void AddWeaponRow() override { Form().AddWeaponRow(); }
+    void SetWeaponText(std::int32_t row, WeaponColumn column, const std::string& text) override {
+        Form().SetWeaponText(row, column, text);
+    }
+    void Show() override { Form().Show(); }
+    // A window not loaded yet is hidden already.
+    void Hide() override {
+        if (form_) form_->Hide();
+    }
+    bool Visible() const override { return form_ && form_->Visible(); }
+
+private:
+    frmDetailDataForm& Form() {
+        if (!form_) form_ = std::make_unique<frmDetailDataForm>(main_, link_);
+        return *form_;
+    }
+
+    frmMain& main_;
+    BoardLink& link_;
+    std::unique_ptr<frmDetailDataForm> form_;
+};
+
+}  // namespace
+
 std::unique_ptr<board::UnitDetailPort> QtBoardWindows::CreateUnitDetail() {
-    return std::make_unique<frmDetailDataForm>(Main(), link_);
+    return std::make_unique<UnitDetailOnFirstUse>(Main(), link_);
 }
 
 std::unique_ptr<board::CombatResultPort> QtBoardWindows::CreateCombatResult() {

@@ -179,10 +179,11 @@ TEST_F(QtBoardWindowsTest, ClicksReachTheBoardAtThePixelUnderTheMouseWithTheirBu
     Mouse(QEvent::MouseMove, CellCentre(master + 1));
     EXPECT_EQ(main_->PanelText("map"), "");
 
-    ui::frmDetailDataForm& detail = Find<ui::frmDetailDataForm>();
     Mouse(QEvent::MouseButtonDblClick, CellCentre(master), Qt::RightButton);
-    EXPECT_FALSE(detail.Visible()) << "the right button does not double-click";
+    const auto* notShown = main_->findChild<ui::frmDetailDataForm*>();
+    EXPECT_TRUE(!notShown || !notShown->Visible()) << "the right button does not double-click";
     Mouse(QEvent::MouseButtonDblClick, CellCentre(master));
+    ui::frmDetailDataForm& detail = Find<ui::frmDetailDataForm>();
     EXPECT_TRUE(detail.Visible());
     EXPECT_NE(detail.TextOf(board::UnitDetailPort::Text::txtName), "");
 
@@ -192,8 +193,9 @@ TEST_F(QtBoardWindowsTest, ClicksReachTheBoardAtThePixelUnderTheMouseWithTheirBu
 
 TEST_F(QtBoardWindowsTest, DetailButtonShowsTheSelectedUnitsDetail) {
     StartMeadow();
-    ui::frmDetailDataForm& detail = Find<ui::frmDetailDataForm>();
+    EXPECT_EQ(main_->findChild<ui::frmDetailDataForm*>(), nullptr) << "loaded only at first use";
     Find<ui::frmFieldStatusForm>().comDetail()->click();
+    ui::frmDetailDataForm& detail = Find<ui::frmDetailDataForm>();
     EXPECT_TRUE(detail.Visible());
     EXPECT_EQ(detail.TextOf(board::UnitDetailPort::Text::labTopName),
               detail.TextOf(board::UnitDetailPort::Text::txtName));
