@@ -168,6 +168,8 @@ void SpriteMap::ResetBoard(bool reload) {
         GameMode_ = cmNoGame;
         BattlesThisTurn_ = 0;
         LastHoverCell_.reset();
+        // A network game ends here too: "start" may build the next one.
+        globalStatus_.Create(0, model::gkLocal);
     }
 
     StatusWindow_ = windows_.CreateFieldStatus();
@@ -205,6 +207,15 @@ SpriteMap::~SpriteMap() {
     }
     model::Settings::Write(geometry);
     ReleaseWindows();
+}
+
+void SpriteMap::ResetCombatLog() {
+    CombatArray_.assign(256, nullptr);
+    CombatCount_ = 0;
+    dicCombat_.clear();
+    PreviewedAttack_.reset();
+    frmShowCombat_.reset();
+    frmShowCombat_ = windows_.CreateCombatResult();
 }
 
 // The windows unload in this order: all armies, summon choice, combat result, unit detail, field
@@ -340,27 +351,15 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
 
     if (SaveData) {
         // Everything is checked before anything changes.
-        // The finder hands out the map the parse found, unless the map folder changed since.
-        std::optional<SaveMapView> view;
-        if (findMap_) view = findMap_(SaveData->MapName(), SaveData->MapVersion(), SaveData->Author());
-        MapDataRef map = view ? view->Map : nullptr;
-        if (!view) {
-            map = LoadMapByIdentity(SaveData->MapName(), SaveData->MapVersion(), SaveData->Author());
-            if (map && !map->IsUsable()) {
-                errorBox(map->UnusableReason() + "\r\n" + text::CannotStart, text::ErrorTitle);
-                return 0;
-            }
-            if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
-        }
-        bool anyMaster = false;
-        for (std::int32_t army = 0; army < kArmies; ++army) {
-            anyMaster = anyMaster || SaveData->UnitData(army, 0) != nullptr;
-        }
-        if (!view || !SaveData->ValidateForMap(*view) || SaveData->TurnCount() < 0 ||
-            SaveData->FieldPower() < 0 || !anyMaster) {
-            errorBox(kBadSaveText, kBadSaveTitle);
+        MapDataRef map;
+        const std::string refusal = RestartRefusal(*SaveData, map);
+        if (!refusal.empty()) {
+            errorBox(refusal, text::ErrorTitle);
             return 0;
         }
+        // A saved game loaded from a file replaces the one on the board as a new game does; a
+        // restart from the game's own save text (a network game kept in step) goes on with its log.
+        if (SaveData != &saveData_ && CombatCount_ > 0) ResetCombatLog();
         RestartFromSave(*SaveData, map);
     } else {
         std::string refusal = PrepareNewGame();
@@ -374,6 +373,32 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
 
     FinishStart();
     return 0;
+}
+
+std::string SpriteMap::RestartRefusal(const ControlSaveData& save, MapDataRef& map) const {
+    // The finder hands out the map the parse found, unless the map folder changed since.
+    std::optional<SaveMapView> view;
+    if (findMap_) view = findMap_(save.MapName(), save.MapVersion(), save.Author());
+    map = view ? view->Map : nullptr;
+    if (!view) {
+        map = LoadMapByIdentity(save.MapName(), save.MapVersion(), save.Author());
+        if (map && !map->IsUsable()) return map->UnusableReason() + "\r\n" + text::CannotStart;
+        if (map && dicName2Index_) view = MapViewOf(map, *dicName2Index_);
+    }
+    bool anyMaster = false;
+    for (std::int32_t army = 0; army < kArmies; ++army) {
+        anyMaster = anyMaster || save.UnitData(army, 0) != nullptr;
+    }
+    if (!view || !save.ValidateForMap(*view) || save.TurnCount() < 0 || save.FieldPower() < 0 ||
+        !anyMaster) {
+        return kBadSaveText;
+    }
+    return {};
+}
+
+bool SpriteMap::CanRestartFrom(const ControlSaveData& SaveData) const {
+    MapDataRef map;
+    return stripsLoaded_ && RestartRefusal(SaveData, map).empty();
 }
 
 std::string SpriteMap::PrepareNewGame() {
@@ -412,6 +437,9 @@ void SpriteMap::RestartFromSave(const ControlSaveData& save, const MapDataRef& m
 
     // A network save opened without a connection goes on as a local game at the same turn.
     std::int32_t kind = save.GameMode();
+    // A text received during a network game (a resumed local save among them) goes on as
+    // that network game.
+    if (IsNetworkGame() && HasNetworkClient()) kind = model::gkNetwork;
     if (kind == model::gkNetwork && !HasNetworkClient()) {
         host_.MsgBox({text::NetworkSaveOpenedLocally, MsgButtons::OKOnly, MsgIcon::None,
                       text::ConfirmTitle});

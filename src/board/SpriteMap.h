@@ -104,7 +104,10 @@ public:
         std::array<std::string, 4> PlayerNames;
     };
     bool StartNetworkGame(const NetworkGameStart& start);
-    // Closes the game's windows and creates them afresh (reload), empties the combat log.
+    // Whether StartGame would restart from the parsed save data without refusing it.
+    bool CanRestartFrom(const ControlSaveData& SaveData) const;
+    // Closes the game's windows and creates them afresh (reload), empties the combat log. A
+    // reload also ends the game kind: the next game, local or network, starts from a local one.
     void ResetBoard(bool reload);
 
     // --- Windows' content and toggles. ---
@@ -126,6 +129,9 @@ public:
 
     // --- Command mode switch and commands (also from the main window and the network). ---
     void SetMode(std::int32_t request);
+    // Whether SetMode refuses the request in the current mode: every request once the game is
+    // over, a command on another army's turn.
+    bool RefusesMode(std::int32_t request) const;
     // Executes one game command: checks it, and then in a network game sends a local command
     // (the server relays it back to every machine) and applies everything else. False when a
     // check failed; a command from the network that fails a rule test is applied all the same,
@@ -224,8 +230,13 @@ protected:
     // Reads the computer decks of a local game and hands them out; the reason for refusing the
     // start (nothing changed then), or empty.
     std::string PrepareNewGame();
+    // Why a restart from the parsed save data is refused (the box's text; empty when it is not)
+    // and the save's map.
+    std::string RestartRefusal(const ControlSaveData& save, MapDataRef& map) const;
     // Applies a save text that has been checked against its map.
     void RestartFromSave(const ControlSaveData& save, const MapDataRef& map);
+    // An empty combat log, numbered from 1 again, with a fresh combat result window.
+    void ResetCombatLog();
     // Armies in play, gate counts and summoned sizes from the restored field.
     void RecountArmies();
     // The steps every start ends with: mode, first turn, map window, all-armies window, save

@@ -9,9 +9,7 @@ namespace vasq::board {
 void SpriteMap::SetMode(std::int32_t request) {
     // The main window hears every request, also one that is then refused.
     mainWindow_.NowGameMode(request);
-    if (GameMode_ == cmGameOver) return;
-    const bool command = request >= cmMove && request <= cmRepair;
-    if (GameMode_ == cmOtherTurn && command) return;
+    if (RefusesMode(request)) return;
     // Without a game there is no field to build and no turn to end.
     const bool noGame = GameMode_ == cmNoGame;
     if (noGame && ((request == cmStartGame && !NowMap_) || request == cmTurnEnd ||
@@ -76,6 +74,11 @@ void SpriteMap::SetMode(std::int32_t request) {
     }
     GameMode_ = request;
     HighlightShown_ = true;
+}
+
+bool SpriteMap::RefusesMode(std::int32_t request) const {
+    const bool command = request >= cmMove && request <= cmRepair;
+    return GameMode_ == cmGameOver || (GameMode_ == cmOtherTurn && command);
 }
 
 void SpriteMap::SelectCell(std::int32_t cell) {

@@ -46,6 +46,9 @@ std::int16_t ScrollValue(double value) {
 void SpriteMap::RefreshStatus() {
     if (StatusWindow_ && StatusWindow_->Visible()) ShowStatusForm();
     if (frmAllStatus_) frmAllStatus_->DataRefresh();
+    // The command or turn change may have changed the unit under the mouse, or put one there or
+    // taken it away; the status bar shows it as it is now.
+    if (LastHoverCell_) mainWindow_.DisplayStatus(Field_.Unit(*LastHoverCell_).get());
 }
 
 void SpriteMap::ShowStatusForm() {

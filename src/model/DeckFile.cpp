@@ -100,11 +100,13 @@ DeckReadResult Parse(std::string_view ansiText) {
         auto nameField = fields.Next();
         if (!idField || !nameField) {
             result.Reason = Join({text::TooFewStart, std::to_string(*count), text::TooFewEnd});
+            result.ReadBefore = std::move(deck);
             return result;
         }
         auto id = WholeNumberIn(*idField, kMinUnitID, kMaxUnitID);
         if (!id) {
             result.Reason = BadIDReason(static_cast<std::size_t>(i));
+            result.ReadBefore = std::move(deck);
             return result;
         }
         deck.push_back({*id, std::move(*nameField)});
@@ -115,7 +117,7 @@ DeckReadResult Parse(std::string_view ansiText) {
 
 DeckReadResult Read(const std::filesystem::path& file) {
     auto bytes = platform::ReadWholeFile(file);
-    if (!bytes) return {std::nullopt, std::string(text::Unreadable)};
+    if (!bytes) return {std::nullopt, std::string(text::Unreadable), {}};
     return Parse(*bytes);
 }
 

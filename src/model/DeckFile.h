@@ -23,6 +23,9 @@ struct DeckEntry {
 struct DeckReadResult {
     std::optional<std::vector<DeckEntry>> Deck;  // nothing when the file cannot be used
     std::string Reason;                          // why, for the player, when Deck is empty
+    // When Deck is empty: the records read in full before the one that failed, for a reader
+    // that keeps what it could read.
+    std::vector<DeckEntry> ReadBefore;
 };
 
 struct DeckWriteResult {

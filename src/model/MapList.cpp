@@ -98,7 +98,7 @@ void MapList::Show(std::unique_ptr<MapChoiceWindow> window, bool modal, const Ma
     windowModal_ = modal;
     MapChoiceWindow& shown = *window_;
     shown.ClearMapNames();
-    for (const auto& map : maps_) shown.AddMapName(map->MapName());
+    for (const auto& map : maps_) shown.AddMapName(ListedName(*map));
     if (maps_.empty()) {
         shown.SetMapDetail(std::string(text::NoMaps));
     } else {
@@ -136,20 +136,36 @@ std::shared_ptr<MapData> MapList::GetMapData(std::string_view MapName) const {
     return maps_[found->second];
 }
 
+std::string MapList::ListedName(const MapData& map) {
+    if (!map.MapName().empty()) return map.MapName();
+    const std::string& file = map.IniFileName();
+    const std::size_t folderEnd = file.find_last_of("\\/");
+    return folderEnd == std::string::npos ? file : file.substr(folderEnd + 1);
+}
+
+std::shared_ptr<MapData> MapList::ListedMap(std::string_view listed) const {
+    if (auto map = GetMapData(listed); map && ListedName(*map) == listed) return map;
+    for (const auto& map : maps_) {
+        if (ListedName(*map) == listed) return map;
+    }
+    return nullptr;
+}
+
 void MapList::MapSelect(const std::string& MapName) {
     if (decisionFlag_) return;
-    auto map = GetMapData(MapName);
+    auto map = ListedMap(MapName);
     if (!map || !window_) return;
     window_->SetMapDetail(std::string(text::DetailSummon) + std::to_string(map->MaxSummonUnit()) +
                           std::string(text::DetailUnit) + "\r\n" + map->InfomationText());
-    selectedMapName_ = MapName;
+    selectedMapName_ = map->MapName();
 }
 
 void MapList::MapFix(const std::string& MapName) {
-    if (!GetMapData(MapName)) return;
+    const auto map = ListedMap(MapName);
+    if (!map) return;
     std::shared_ptr<bool> alive = alive_;
     // The MapDecision handler may release this catalogue.
-    if (Mapdecide(MapName) == -1 && *alive) decisionFlag_ = true;
+    if (Mapdecide(map->MapName()) == -1 && *alive) decisionFlag_ = true;
 }
 
 }  // namespace vasq::model

@@ -53,6 +53,10 @@ private:
     void Show(std::unique_ptr<MapChoiceWindow> window, bool modal, const MapChoiceOwner* owner);
     void CloseWindow();
     void Add(std::shared_ptr<MapData> map);
+    // The text of a map's entry in the list: its name, or for a map without one its file's name,
+    // so that the user can find the file; and the map of an entry's text.
+    static std::string ListedName(const MapData& map);
+    std::shared_ptr<MapData> ListedMap(std::string_view listed) const;
 
     void MapSelect(const std::string& MapName) override;
     void MapFix(const std::string& MapName) override;

@@ -149,8 +149,11 @@ void FixedChildForm::AddLine(const char* name, std::int32_t left, std::int32_t r
 }
 
 bool FixedChildForm::eventFilter(QObject* watched, QEvent* event) {
-    // Shortcuts of the main window's menus still act: they arrive as shortcut events first.
+    // Shortcuts of the main window's menus still act: they arrive as shortcut events first. A
+    // read-only box would claim the keys it knows (Ctrl+A selects all) before the menus see them;
+    // it is not asked, since it takes no key anyway.
     switch (event->type()) {
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
         case QEvent::InputMethod: return true;

@@ -1,5 +1,9 @@
 #include "ui/FormLifetime.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace vasq::ui {
@@ -9,6 +13,14 @@ namespace Settings = model::Settings;
 std::int32_t TwipsToPixels(std::int32_t twips) {
     const std::int32_t half = kTwipsPerPixel / 2;
     return twips >= 0 ? (twips + half) / kTwipsPerPixel : -((-twips + half) / kTwipsPerPixel);
+}
+
+QRect KeepInside(const QRect& window, const QRect& area) {
+    const int width = std::min(window.width(), area.width());
+    const int height = std::min(window.height(), area.height());
+    const int left = std::clamp(window.x(), area.x(), area.x() + area.width() - width);
+    const int top = std::clamp(window.y(), area.y(), area.y() + area.height() - height);
+    return QRect(left, top, width, height);
 }
 
 FormLifetime::FormLifetime(QWidget& window, GeometryKeys read, GeometryKeys write)
@@ -41,9 +53,34 @@ void FormLifetime::Load() {
     Resize(twips[kWidth], twips[kHeight]);
     for (int m = 0; m < kMeasures; ++m) loadedAs_[m] = {twips[m], Pixels(Measure(m))};
     loaded_ = true;
+    // A place stored on a larger screen, or while maximised, would reopen partly out of sight;
+    // the place it is moved to is what the unload step writes.
+    if (window_.isWindow()) KeepVisible();
 }
 
-void FormLifetime::Show() { window_.show(); }
+void FormLifetime::Show() {
+    if (!window_.isWindow()) KeepVisible();
+    window_.show();
+}
+
+void FormLifetime::KeepVisible() {
+    QRect area;
+    if (window_.isWindow()) {
+        const QScreen* screen = QGuiApplication::screenAt(window_.geometry().center());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) area = screen->availableGeometry();
+    } else if (const QWidget* parent = window_.parentWidget(); parent && parent->isVisible()) {
+        area = parent->rect();
+    }
+    if (area.isEmpty()) return;
+    // The frame of a top-level window is known only once it has been shown; its place is the
+    // frame's corner and its size the inner one.
+    const QSize frame = window_.frameGeometry().size() - window_.size();
+    const QRect kept = KeepInside(QRect(window_.pos(), window_.size() + frame), area);
+    if (kept.topLeft() != window_.pos()) window_.move(kept.topLeft());
+    const QSize inner = kept.size() - frame;
+    if (inner != window_.size()) window_.resize(inner);
+}
 
 void FormLifetime::Hide() { window_.hide(); }
 

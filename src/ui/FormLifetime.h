@@ -12,6 +12,7 @@
 
 #include "model/PrivateProfile.h"
 
+class QRect;
 class QWidget;
 
 namespace vasq::ui {
@@ -30,6 +31,9 @@ struct GeometryKeys {
     const model::Settings::IntKey* Height = nullptr;
 };
 
+// The window's rectangle moved inside the area and, where it is larger, shrunk to it.
+QRect KeepInside(const QRect& window, const QRect& area);
+
 class FormLifetime {
 public:
     // read: the keys the load step places the window from; write: the keys the unload step
@@ -37,8 +41,11 @@ public:
     FormLifetime(QWidget& window, GeometryKeys read, GeometryKeys write);
 
     // Places the window from its read keys (a missing or zero value gives the key's default);
-    // a measure without a key keeps its current value. The window stays hidden.
+    // a measure without a key keeps its current value. The window stays hidden. A top-level
+    // window is kept inside the available area of its screen.
     void Load();
+    // Shows the window; a child window is first kept inside its main window's area, which has
+    // its size only once the main window is shown.
     void Show();
     void Hide();
     // Writes the window's place to its write keys unless it is minimised. A measure that has
@@ -68,6 +75,8 @@ private:
 
     std::int32_t Pixels(Measure measure) const;
     std::int32_t TwipsToWrite(Measure measure) const;
+    // Moves and shrinks the window into the area it can be seen in, when that area is known.
+    void KeepVisible();
 
     QWidget& window_;
     GeometryKeys read_;

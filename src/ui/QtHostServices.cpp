@@ -1,10 +1,14 @@
 #include "ui/QtHostServices.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
 
 #include "ui/QtText.h"
@@ -22,6 +26,8 @@ constexpr char kOkCaption[] = "OK";
 constexpr char kCancelCaption[] = "キャンセル";
 constexpr char kYesCaption[] = "はい(&Y)";
 constexpr char kNoCaption[] = "いいえ(&N)";
+// What a message box needs beside its text, in pixels: icon, margins and frame.
+constexpr int kBoxChromeWidth = 120;
 
 // A box without a title carries the program's.
 QString TitleOr(const std::string& title) {
@@ -65,13 +71,34 @@ const char* CaptionOf(QMessageBox::StandardButton button) {
     }
 }
 
+// A box wraps a line wider than half the screen at any character, which splits Japanese words;
+// its text is given room for its widest line instead, as far as the screen has room, so that
+// lines break where the text breaks them.
+void KeepLinesWhole(QMessageBox& dialog) {
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label) return;
+    label->ensurePolished();
+    int widest = 0;
+    for (QString line : dialog.text().split(u'\n')) {
+        line.remove(u'\r');
+        widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+    }
+    const QScreen* screen = dialog.screen();
+    // The icon, the margins and the frame keep the rest of the screen's width.
+    const int room = screen ? screen->availableGeometry().width() - kBoxChromeWidth : widest;
+    label->setMinimumWidth(std::clamp(widest + 1, 0, std::max(room, 0)));
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box) {
     auto dialog = std::make_unique<QMessageBox>(QApplication::activeWindow());
     dialog->setWindowTitle(TitleOr(box.title));
+    // Prompts may carry text from the network: never read as markup.
+    dialog->setTextFormat(Qt::PlainText);
     dialog->setText(ToQt(box.prompt));
     dialog->setIcon(QtIcon(box.icon));
+    KeepLinesWhole(*dialog);
     const ButtonSet set = ButtonsOf(box.buttons);
     for (QMessageBox::StandardButton button : set.order) {
         dialog->addButton(button)->setText(QString::fromUtf8(CaptionOf(button)));
@@ -108,6 +135,7 @@ std::string QtHostServices::InputBox(const std::string& prompt, const std::strin
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(TitleOr(title));
     dialog.setLabelText(ToQt(prompt));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(ToQt(defaultAnswer));
     dialog.setOkButtonText(QString::fromUtf8(kOkCaption));
     dialog.setCancelButtonText(QString::fromUtf8(kCancelCaption));

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -211,17 +210,18 @@ QString CellText(const QTableWidget& grid, int qtRow, int col) {
     return item ? item->text() : QString();
 }
 
-using RowItems = std::array<QTableWidgetItem*, SummonForm::kColumns>;
-
-RowItems TakeRow(QTableWidget& grid, int qtRow) {
-    RowItems items{};
-    for (int col = 0; col < SummonForm::kColumns; ++col) items[col] = grid.takeItem(qtRow, col);
-    return items;
-}
-
-void PutRow(QTableWidget& grid, int qtRow, const RowItems& items) {
+// Writes a row of a unit type, or the empty row without one, reusing the row's cells.
+void ShowUnitRow(QTableWidget& grid, int qtRow, const model::UnitData* unit) {
+    const std::string cells[SummonForm::kColumns] = {
+        unit ? std::to_string(unit->myudID()) : std::string(), unit ? unit->myudName() : std::string(),
+        unit ? std::to_string(unit->myudSummonCost()) : std::string(),
+        unit ? std::to_string(unit->myudSize()) : std::string()};
     for (int col = 0; col < SummonForm::kColumns; ++col) {
-        if (items[col]) grid.setItem(qtRow, col, items[col]);
+        if (QTableWidgetItem* item = grid.item(qtRow, col)) {
+            item->setText(ToQt(cells[col]));
+        } else {
+            SetCell(grid, qtRow, col, cells[col]);
+        }
     }
 }
 
@@ -252,7 +252,6 @@ void SummonForm::Form_Load() {
     frame_->resize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
     frame_->installEventFilter(this);
 
-    deckCount_ = 0;
     txtPlusNumber_->setText(ToQt(text::kInitialNumber));
     FillUnitGrid();
     ShowStatus(false);
@@ -436,6 +435,7 @@ std::vector<std::int32_t> SummonForm::SelectedRowsInOrder(int Index) const {
 }
 
 const model::UnitData* SummonForm::UnitOfRow(int Index, std::int32_t row) const {
+    if (Index == kDeckGrid) return deck_.Unit(row - 1);
     const auto id = model::TextFields::ParseWholeNumber(TextMatrix(Index, row, colID));
     if (!id || row < 1) return nullptr;
     return board_.UnitData(*id).get();
@@ -452,37 +452,16 @@ void SummonForm::RowsChanged(int Index) {
 
 // --- Deck steps ---
 
-bool SummonForm::AddDeckUnit(const model::UnitData& unit) {
-    // The count is 16 bits wide; a deck that long is far beyond any map anyway.
-    if (deckCount_ == std::numeric_limits<std::int16_t>::max()) return false;
-    QTableWidget& deck = *grids_[kDeckGrid];
-    AppendUnitRow(deck, unit);
-    if (CellText(deck, 0, colID).isEmpty()) deck.removeRow(0);
-    ++deckCount_;
+void SummonForm::ShowDeck() {
+    QTableWidget& grid = *grids_[kDeckGrid];
+    grid.setRowCount(deck_.ShownRows());
+    for (int row = 0; row < grid.rowCount(); ++row) ShowUnitRow(grid, row, deck_.Unit(row));
     RowsChanged(kDeckGrid);
-    ShowStatus(false);
-    return true;
 }
 
-bool SummonForm::RemoveDeckRow(std::int32_t row) {
-    QTableWidget& deck = *grids_[kDeckGrid];
-    if (row < 1 || row > deck.rowCount() || CellText(deck, row - 1, colID).isEmpty()) return false;
-    // The grid keeps one row below its header: an empty one takes the last unit's place.
-    if (deck.rowCount() == 1) deck.insertRow(1);
-    deck.removeRow(row - 1);
-    --deckCount_;
-    RowsChanged(kDeckGrid);
+void SummonForm::DeckChanged() {
+    ShowDeck();
     ShowStatus(false);
-    return true;
-}
-
-void SummonForm::MoveDeckRow(std::int32_t from, std::int32_t to) {
-    QTableWidget& deck = *grids_[kDeckGrid];
-    const RowItems items = TakeRow(deck, from - 1);
-    deck.removeRow(from - 1);
-    deck.insertRow(to - 1);
-    PutRow(deck, to - 1, items);
-    RowsChanged(kDeckGrid);
 }
 
 void SummonForm::SortGrid(int Index, int Col) {
@@ -492,6 +471,14 @@ void SummonForm::SortGrid(int Index, int Col) {
     const std::int32_t state = sortState_[Index][Col];
     if (state == 0) return;
 
+    if (Index == kDeckGrid) {
+        static constexpr model::EditedDeck::Column kByColumn[kColumns] = {
+            model::EditedDeck::Column::ID, model::EditedDeck::Column::Name,
+            model::EditedDeck::Column::Cost, model::EditedDeck::Column::Size};
+        deck_.Sort(kByColumn[Col], state == 1);
+        ShowDeck();
+        return;
+    }
     grids_[Index]->sortItems(Col, state == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
     RowsChanged(Index);
 }
@@ -502,8 +489,8 @@ void SummonForm::ShowStatus(bool hint) {
     std::string status;
     if (hint) {
         status = text::kHint;
-    } else if (deckCount_ > 0) {
-        status = std::to_string(deckCount_) + text::kCountEnd;
+    } else if (!deck_.Empty()) {
+        status = std::to_string(deck_.Count()) + text::kCountEnd;
     } else {
         status = text::kNoUnits;
     }
@@ -524,9 +511,11 @@ void SummonForm::labStatus_Click() {
 // --- Buttons ---
 
 void SummonForm::comPlus_Click() {
+    bool added = false;
     for (std::int32_t row : SelectedRowsInOrder(kUnitGrid)) {
-        if (const model::UnitData* unit = UnitOfRow(kUnitGrid, row)) AddDeckUnit(*unit);
+        if (const model::UnitData* unit = UnitOfRow(kUnitGrid, row)) added = deck_.Add(*unit) || added;
     }
+    if (added) DeckChanged();
 }
 
 std::optional<std::int32_t> SummonForm::PlusNumber() const {
@@ -546,10 +535,11 @@ void SummonForm::comPlus2_Click() {
         txtPlusNumber_->setText(ToQt(text::kInitialNumber));
         return;
     }
+    std::int32_t added = 0;
     for (std::int32_t row : SelectedRowsInOrder(kUnitGrid)) {
-        const model::UnitData* unit = UnitOfRow(kUnitGrid, row);
-        for (std::int32_t n = 0; unit && n < *times; ++n) AddDeckUnit(*unit);
+        if (const model::UnitData* unit = UnitOfRow(kUnitGrid, row)) added += deck_.AddTimes(*unit, *times);
     }
+    if (added > 0) DeckChanged();
 }
 
 void SummonForm::updPlus_Step(int delta) {
@@ -568,15 +558,15 @@ void SummonForm::comMinus_Click() {
     const std::vector<std::int32_t> rows = SelectedRowsInOrder(kDeckGrid);
     if (rows.empty() || Rows(kDeckGrid) < 2) return;
     const std::int32_t current = Row(kDeckGrid);
-    const auto [top, bottom] = std::minmax(rows.front(), rows.back());
-    // From the bottom up, so that the rows still to go keep their numbers.
-    for (std::int32_t row = bottom; row >= top; --row) RemoveDeckRow(row);
+    if (deck_.RemoveRows(rows.front() - 1, rows.back() - 1) > 0) DeckChanged();
     const std::int32_t single = std::min(current, Rows(kDeckGrid) - 1);
     Select(kDeckGrid, single, single);
 }
 
 void SummonForm::comMinus2_Click() {
-    for (std::int32_t row = Rows(kDeckGrid) - 1; row >= 1; --row) RemoveDeckRow(row);
+    if (deck_.Empty()) return;
+    deck_.Clear();
+    DeckChanged();
 }
 
 void SummonForm::cmdDataMove_Click(int Index) {
@@ -585,12 +575,12 @@ void SummonForm::cmdDataMove_Click(int Index) {
     if (from < 1 || (Index != 0 && Index != 1)) return;
     const auto [top, bottom] = std::minmax(from, to);
     if (Index == 0) {
-        if (top <= 1) return;
-        MoveDeckRow(top - 1, bottom);
+        if (!deck_.MoveUp(top - 1, bottom - 1)) return;
+        ShowDeck();
         Select(kDeckGrid, from - 1, to - 1);
     } else {
-        if (bottom >= Rows(kDeckGrid) - 1) return;
-        MoveDeckRow(bottom + 1, top);
+        if (!deck_.MoveDown(top - 1, bottom - 1)) return;
+        ShowDeck();
         Select(kDeckGrid, from + 1, to + 1);
     }
 }
@@ -609,7 +599,7 @@ void SummonForm::ShowError(const std::string& prompt) {
 }
 
 void SummonForm::comDecision_Click() {
-    if (deckCount_ < 1) {
+    if (deck_.Empty()) {
         host_.MsgBox({text::kNothingToSave, MsgButtons::OKOnly, MsgIcon::Critical,
                       text::kNothingToSaveTitle});
         return;
@@ -618,13 +608,10 @@ void SummonForm::comDecision_Click() {
         host_.ShowFileDialog(board::FileDialogKind::Save, DeckDialogRequest(lastFile_));
     if (file.empty()) return;
     lastFile_ = file;
+    main_.DeckFileChosen(file);
 
     std::vector<model::DeckEntry> deck;
-    for (std::int32_t row = 1; row < Rows(kDeckGrid); ++row) {
-        const auto id = model::TextFields::ParseWholeNumber(TextMatrix(kDeckGrid, row, colID));
-        if (!id) continue;
-        deck.push_back({*id, TextMatrix(kDeckGrid, row, colName)});
-    }
+    for (const model::UnitData* unit : deck_.Units()) deck.push_back({unit->myudID(), unit->myudName()});
     const model::DeckWriteResult written = model::DeckFile::Write(std::filesystem::path(file), deck);
     if (!written.Written) ShowError(written.Reason);
 }
@@ -636,34 +623,31 @@ void SummonForm::comOpen_Click() {
         if (answer != MsgAnswer::OK) return;
         comMinus2_Click();
     }
-    deckCount_ = 0;
     ShowStatus(false);
 
     const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, DeckDialogRequest({}));
     if (file.empty()) return;
     lastFile_ = file;
+    main_.DeckFileChosen(file);
 
-    // The whole file is checked before the deck takes any of it.
     const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
     if (!bytes) {
         ShowError(text::kNoSuchFile);
         return;
     }
+    // The units read before a fault stay in the deck, and the fault is told after them.
     const model::DeckReadResult read = model::DeckFile::Parse(*bytes);
-    if (!read.Deck) {
-        ShowError(read.Reason);
-        return;
-    }
-    std::vector<const model::UnitData*> units;
-    for (const model::DeckEntry& entry : *read.Deck) {
+    for (const model::DeckEntry& entry : read.Deck ? *read.Deck : read.ReadBefore) {
         const model::UnitData* unit = board_.UnitData(entry.UnitID).get();
         if (!unit) {
+            DeckChanged();
             ShowError(text::kNoSuchFile);
             return;
         }
-        units.push_back(unit);
+        deck_.Add(*unit);
     }
-    for (const model::UnitData* unit : units) AddDeckUnit(*unit);
+    DeckChanged();
+    if (!read.Deck) ShowError(std::string(text::kNoSuchFile) + "\r\n" + read.Reason);
 }
 
 // --- Grid events ---

@@ -1,7 +1,8 @@
 #pragma once
 // The deck editor: a child window of the main window in which the user composes a deck from the
 // catalogue's unit types, reorders it, saves it to a deck file or opens a saved one. The deck
-// lives only in the window; closing the window unloads it and raises CloseWindow.
+// lives only in the window, in its deck model, which the deck grid shows; closing the window
+// unloads it and raises CloseWindow.
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <QWidget>
 
 #include "board/Ports.h"
+#include "model/EditedDeck.h"
 
 class QGroupBox;
 class QLabel;
@@ -68,7 +70,8 @@ public:
     void Select(int Index, std::int32_t Row, std::int32_t RowSel);
 
     // --- State. ---
-    std::int16_t DeckCount() const { return deckCount_; }
+    std::int16_t DeckCount() const { return static_cast<std::int16_t>(deck_.Count()); }
+    const model::EditedDeck& Deck() const { return deck_; }
     // 0 none, 1 ascending, 2 descending.
     std::int32_t SortState(int Index, int Col) const;
     bool HintFlag() const { return hintFlag_; }
@@ -127,10 +130,9 @@ private:
     // N of the number box when it is a whole number from 1 to 9.
     std::optional<std::int32_t> PlusNumber() const;
 
-    // The single steps every add and removal is made of; false when nothing changed.
-    bool AddDeckUnit(const model::UnitData& unit);
-    bool RemoveDeckRow(std::int32_t row);
-    void MoveDeckRow(std::int32_t from, std::int32_t to);
+    // The deck grid shows the deck again; after an add or a removal the status text follows.
+    void ShowDeck();
+    void DeckChanged();
     void SortGrid(int Index, int Col);
     // The grid's rows changed under the remembered row.
     void RowsChanged(int Index);
@@ -163,7 +165,7 @@ private:
     QPushButton* comOpen_ = nullptr;
     QLabel* labStatus_ = nullptr;
 
-    std::int16_t deckCount_ = 0;
+    model::EditedDeck deck_;
     std::int32_t sortState_[2][kColumns] = {};
     bool hintFlag_ = false;
     // The row last shown in the main window's status bar, with its grid; forgotten when the

@@ -1,5 +1,6 @@
 #include "ui/frmAbout.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QDesktopServices>
@@ -116,6 +117,17 @@ void frmAbout::Form_Load() {
     lblHPaddress_->setText(QString::fromUtf8(text::HomePage));
     // The link label is as large as its text, so only a click on the address opens it.
     lblHPaddress_->adjustSize();
+    // A caption that grew to its text would run into its value: the values move right, leaving
+    // a space's gap after the wider caption.
+    const int gap = lblHPtitle_->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
+    const int valuesLeft = std::max(lblHPaddress_->x(), std::max(lblHPtitle_->geometry().right(),
+                                                                Label1_->geometry().right()) + 1 + gap);
+    for (QLabel* value : {lblHPaddress_, Label2_}) {
+        const int shift = valuesLeft - value->x();
+        if (shift <= 0) continue;
+        value->move(valuesLeft, value->y());
+        if (value == Label2_) value->resize(std::max(value->sizeHint().width(), value->width() - shift), value->height());
+    }
 }
 
 void frmAbout::lblHPaddress_Click() {

@@ -20,7 +20,9 @@
 #include "model/MapData.h"
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
+#include "platform/ProgramFolder.h"
 #include "ui/IconLoad.h"
+#include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
@@ -53,6 +55,11 @@ std::string_view NameOf(board::MenuItem item) {
         case board::MenuItem::mnuOpeData: return "mnuOpeData";
     }
     return {};
+}
+
+std::string MapPanelText(const model::MapData& map) {
+    return std::string(Texts::kMapPanelStart) + map.MapName() + std::string(Texts::kMapPanelMiddle) +
+           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
 }
 
 }  // namespace
@@ -106,6 +113,7 @@ void frmMain::ConnectCommands() {
         connect(MenuItem(item), &QAction::triggered, this, command);
     };
     on("mnuFileNewSingle", [this] { mnuFileNewSingle_Click(); });
+    on("mnuFileNewMulti", [this] { mnuFileNewMulti_Click(); });
     on("mnuFileOpen", [this] { mnuFileOpen_Click(); });
     on("mnuFileDeckCreate", [this] { mnuFileDeckCreate_Click(); });
     on("mnuFileExit", [this] { close(); });
@@ -133,9 +141,11 @@ void frmMain::BuildStatusBar() {
     static constexpr int kStretch[] = {1, 1, 0};
     int index = 0;
     for (const Texts::PanelEntry& entry : Texts::kPanels) {
-        auto* panel = new QLabel(ToQt(entry.initialText), this);
+        auto* panel = new StatusPanel(ToQt(entry.initialText), this);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setMinimumWidth(80);
+        // A shared panel takes its share of the bar, however long its text; the text is fitted.
+        if (kStretch[index] > 0) panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(panel, kStretch[index++]);
         panels_.emplace(entry.key, panel);
     }
@@ -183,6 +193,9 @@ void frmMain::ResetMenus() {
 }
 
 void frmMain::NowGameMode(std::int32_t Mode) {
+    // The board tells every request before it decides; one it refuses leaves the word and the
+    // menus of the mode it stays in (the deciding attack's return to idle, after the game ended).
+    if (gSpriteMap_ && gSpriteMap_->RefusesMode(Mode)) return;
     if (Mode == board::cmStartGame) {
         // A map decided in a list left open would replace the map of the running game.
         CloseMapList();
@@ -258,11 +271,30 @@ void frmMain::SetBoardMode(std::int32_t request) {
 
 void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
 
+void frmMain::mnuFileNewMulti_Click() {
+    SetItemEnabled("mnuFileNew", false);
+    SetItemEnabled("mnuFileOpen", false);
+    if (networkPlayStarter_) networkPlayStarter_();
+}
+
+void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
+
+void frmMain::CCC_ConnectClose() { SetPanelText("status", "Close"); }
+
+void frmMain::CCC_Unloaded() {
+    SetItemEnabled("mnuFileNew", true);
+    SetItemEnabled("mnuFileOpen", true);
+}
+
 void frmMain::mnuFileOpen_Click() {
     if (!gSpriteMap_ || !gControlSaveData_) return;
     board::ControlSaveData loaded(gControlSaveData_->Context());
     if (loaded.LoadSaveData()) {
+        // A restart takes the save's map afresh from the map folder; a refused one changes none.
+        const board::MapDataRef before = gSpriteMap_->NowMap();
         gSpriteMap_->StartGame(&loaded);
+        const board::MapDataRef now = gSpriteMap_->NowMap();
+        if (now && now != before) SetPanelText("map", MapPanelText(*now));
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -315,7 +347,9 @@ void frmMain::mnuGameGameEnd_Click() {
 void frmMain::mnuOperateStart_Click() {
     if (!gSpriteMap_) return;
     gSpriteMap_->StartGame();
-    // A start the board refused (it said why) leaves the set-up open for another map or deck.
+    // A start the board refused (it said why) leaves the set-up open for another map or deck,
+    // rather than closing it until "SinglePlay" is chosen again: the set-up menu is disabled
+    // only once a game runs.
     if (gSpriteMap_->GameMode() != board::cmNoGame) SetItemEnabled("mnuOperate", false);
 }
 
@@ -339,7 +373,8 @@ void frmMain::ShowMapList() {
     mvarmlMapdisplay_->MapDecision = [this](const std::shared_ptr<model::MapData>& NowMap) {
         mvarmlMapdisplay_MapDecision(NowMap);
     };
-    mvarmlMapdisplay_->ShowList(mapChoiceWindows_);
+    // Owned by the main window, so that it stays above it when the main window is clicked.
+    mvarmlMapdisplay_->ShowList(mapChoiceWindows_, this);
 }
 
 void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>& NowMap) {
@@ -351,10 +386,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", std::string(Texts::kMapPanelStart) + NowMap->MapName() +
-                                std::string(Texts::kMapPanelMiddle) +
-                                std::to_string(NowMap->MaxSummonUnit()) +
-                                std::string(Texts::kPanelUnitEnd));
+        SetPanelText("map", MapPanelText(*NowMap));
     }
     CheckSetupReady();
 }
@@ -373,12 +405,14 @@ void frmMain::OpenDeckFile() {
     board::FileDialogRequest request;
     request.DialogTitle = std::string(Texts::kDeckDialogTitle);
     request.Filter = std::string(Texts::kDeckFilter);
-    // No start folder: the dialog opens in the current folder.
-    request.InitDir.clear();
+    // Where the deck editor saves: the program folder, or the folder of the deck file last
+    // chosen here or in the editor.
+    request.InitDir = deckFolder_.empty() ? platform::ProgramFolder().string() : deckFolder_;
     const std::string file = host_.ShowFileDialog(board::FileDialogKind::Open, request);
     if (file.empty()) return;
 
     const std::filesystem::path path(file);
+    DeckFileChosen(file);
     const model::DeckReadResult read = model::DeckFile::Read(path);
     if (!read.Deck) {
         DeckRefused(read.Reason);
@@ -400,6 +434,10 @@ void frmMain::OpenDeckFile() {
                              std::string(Texts::kPanelUnitEnd));
     deckSetupState_ = 1;
     CheckSetupReady();
+}
+
+void frmMain::DeckFileChosen(const std::string& file) {
+    deckFolder_ = std::filesystem::path(file).parent_path().string();
 }
 
 void frmMain::DeckRefused(const std::string& reason) {
@@ -480,12 +518,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
 std::string frmMain::PanelText(std::string_view key) const {
     const auto found = panels_.find(key);
-    return found == panels_.end() ? std::string() : found->second->text().toStdString();
+    return found == panels_.end() ? std::string() : found->second->FullText().toStdString();
 }
 
 void frmMain::SetPanelText(std::string_view key, const std::string& text) {
     const auto found = panels_.find(key);
-    if (found != panels_.end()) found->second->setText(QString::fromStdString(text));
+    if (found != panels_.end()) found->second->SetFullText(QString::fromStdString(text));
 }
 
 QMdiSubWindow* frmMain::AddChildForm(QWidget* form) {

@@ -4,6 +4,7 @@
 // objects that its load step creates.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class SpriteMap;
 
 namespace vasq::ui {
 
+class StatusPanel;
 class SummonForm;
 
 class frmMain : public QMainWindow, public board::MainWindowPort, public model::MapChoiceOwner {
@@ -63,6 +65,8 @@ public:
     // A unit type's data in the "map" and "deck" panels; Text, when not empty, replaces the
     // type's own first part.
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
+    // A deck file the user chose in a deck dialog: the set-up's deck dialog starts in its folder.
+    void DeckFileChosen(const std::string& file);
     // The no-game state of the menus and of the local set-up; the panels keep their texts.
     // A map list still open closes.
     void ResetMenus();
@@ -108,6 +112,16 @@ public:
     std::string PanelText(std::string_view key) const;
     void SetPanelText(std::string_view key, const std::string& text);
 
+    // --- Network play. ---
+    // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the
+    // start-up code creates the network client there.
+    void SetNetworkPlayStarter(std::function<void()> start) { networkPlayStarter_ = std::move(start); }
+    // The network client's events: logged on, connection closed, lobby window gone (network
+    // play is over; the two items are enabled again).
+    void CCC_Connect();
+    void CCC_ConnectClose();
+    void CCC_Unloaded();
+
     // --- Child windows. ---
     QMdiArea* MdiArea() const { return mdiArea_; }
     // Puts a window into the MDI area, hidden, and returns its frame; the window menu lists it
@@ -145,6 +159,7 @@ private:
 
     // Menu commands.
     void mnuFileNewSingle_Click();
+    void mnuFileNewMulti_Click();
     void mnuFileOpen_Click();
     void mnuFileDeckCreate_Click();
     void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
@@ -167,6 +182,7 @@ private:
 
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;
+    std::function<void()> networkPlayStarter_;
     FormLifetime lifetime_;
 
     std::unique_ptr<model::GlobalStatus> gGlobalStatus_;
@@ -179,6 +195,8 @@ private:
     std::string savedMapPanelText_;
     std::string savedDeckPanelText_;
 
+    // The folder of the deck file last chosen in a deck dialog; empty before the first.
+    std::string deckFolder_;
     std::int32_t mapSetupState_ = -1;
     std::int32_t deckSetupState_ = -1;
     // A map was decided since the last no-game reset: a game cannot start without one.
@@ -189,7 +207,7 @@ private:
     std::map<std::string_view, Item, std::less<>> items_;
     std::map<const QAction*, std::string_view> itemNames_;
     std::vector<QAction*> windowListActions_;
-    std::map<std::string_view, QLabel*, std::less<>> panels_;
+    std::map<std::string_view, StatusPanel*, std::less<>> panels_;
     bool closing_ = false;
     bool unloaded_ = false;
 };

@@ -50,6 +50,8 @@ constexpr std::int32_t kWidthTwips = 4800;
 // Lowest grid area the window keeps below its tab headers.
 constexpr std::int32_t kMinimumGridTwips = 300;
 constexpr int kHiddenColumn = frmTeamStatus::kColumns - 1;
+// Room beside a cell's text for the grid's margins and lines, in pixels.
+constexpr int kCellPadding = 12;
 
 const GeometryKeys kReadGeometry{nullptr, nullptr, nullptr, &Settings::StatusHeight};
 const GeometryKeys kWriteGeometry{nullptr, nullptr, &Settings::StatusWidth,
@@ -116,14 +118,18 @@ QTableWidget* MakeGrid(QWidget* parent) {
     return grid;
 }
 
-// Writes the cells of a TAB-separated row text into a grid row.
+// Writes the cells of a TAB-separated row text into a grid row. A column grows to fit a cell
+// wider than the blanks of its format allow (the longest unit names), and never shrinks.
 void SetRowText(QTableWidget& grid, int row, const std::string& text) {
     std::string_view rest = text;
+    const QFontMetrics metrics(grid.font());
     for (int column = 0; column < grid.columnCount(); ++column) {
         const std::size_t tab = rest.find('\t');
         auto* item = new QTableWidgetItem(ToQt(rest.substr(0, tab)));
         item->setTextAlignment(ColumnAlignment(column));
         grid.setItem(row, column, item);
+        const int fits = metrics.horizontalAdvance(item->text()) + kCellPadding;
+        if (column != kHiddenColumn && fits > grid.columnWidth(column)) grid.setColumnWidth(column, fits);
         rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
     }
 }
@@ -259,7 +265,7 @@ void frmTeamStatus::DataAllRefresh() {
 }
 
 void frmTeamStatus::ShowData() {
-    frame_->show();
+    lifetime_->Show();
     DataRefresh();
 }
 

@@ -217,7 +217,9 @@ TEST_F(ClickTest, MoveClickOnTheUnitsOwnCellAsksToOccupyAFreeGateThere) {
         EXPECT_EQ(knight->myuuRestMovePoint(), c.terrainAfter == c.terrain ? 2 : 1);
         EXPECT_EQ(Board().GameMode(), c.terrainAfter == c.terrain ? 10 : 8);
         // The unit stays selected on the gate it took.
-        if (c.terrainAfter != c.terrain) EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
+        if (c.terrainAfter != c.terrain) {
+            EXPECT_EQ(Tile(1), model::GlobalStatus::gcArraySelected(0));
+        }
     }
 }
 
@@ -556,6 +558,26 @@ TEST_F(ClickTest, HoverReportsTheUnitUnderTheMouseOnlyWhenTheCellChanges) {
     Hover(4);
     EXPECT_EQ(Main().statusShown, (Lines{"", master, ""}));
     EXPECT_EQ(Board().LastHoverCell(), 4);
+}
+
+TEST_F(ClickTest, HoveredUnitIsShownAgainWhenACommandOrTurnChangeChangesIt) {
+    StartLocal();
+    const std::string redMaster = Slot(1, 0)->myuuName();
+    // A poisoned Red Master under the mouse: the turn change bites it.
+    Slot(1, 0)->myuuCondition(model::ucPoisoned);
+    Hover(19);
+    Board().SetMode(14);
+    ASSERT_EQ(Board().CurrentTeam(), 1);
+    EXPECT_EQ(Main().statusShown, (Lines{redMaster, redMaster}));
+    EXPECT_EQ(Main().hitPointShown, Slot(1, 0)->myuuHitPoint());
+
+    // An empty cell under the mouse gets the unit summoned onto it.
+    StartLocal();
+    Hover(1);
+    Board().SummonCost() = 10;
+    ASSERT_TRUE(Board().ExecuteSummon(1, 1, false));
+    EXPECT_EQ(Main().statusShown, (Lines{"", Slot(0, 1)->myuuName()}));
+    EXPECT_EQ(Main().hitPointShown, Slot(0, 1)->myuuHitPoint());
 }
 
 TEST_F(ClickTest, MenusFitTheSelectedCell) {

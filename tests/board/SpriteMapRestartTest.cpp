@@ -169,6 +169,33 @@ TEST_F(SmallRestartTest, RestartResumesTheSavedTurnWithoutTurnEffects) {
     EXPECT_EQ(Board().SelectedCell(), 23);
 }
 
+TEST_F(SmallRestartTest, SaveLoadedFromAFileStartsWithAnEmptyCombatLogTheOwnSaveTextKeepsIt) {
+    const std::string caption = "1ターン目Blue軍 1戦目";
+    for (const bool fromFile : {true, false}) {
+        SCOPED_TRACE(fromFile ? "file" : "own save text");
+        rig.StartLocalGame("Small", {kKnight});
+        // One combat of this game, filed and listed.
+        Board().CombatCount(1);
+        Board().dicCombat()[caption] = 1;
+        rig.ports.windows.combatResult->AddCombatCaption(caption);
+        const int combatWindows = rig.ports.windows.created[FakeBoardWindows::kCombatResult];
+        auto file = Parse(rig.saveData.SaveData());
+        // A network game parses the text it is kept in step with into its own save data.
+        if (!fromFile) {
+            ASSERT_TRUE(rig.saveData.ParseSaveData(std::string(rig.saveData.SaveData())));
+        }
+
+        Board().StartGame(fromFile ? file.get() : &rig.saveData);
+
+        ASSERT_EQ(Board().GameMode(), 8);
+        EXPECT_EQ(Board().CombatCount(), fromFile ? 0 : 1);
+        EXPECT_EQ(Board().dicCombat().size(), fromFile ? 0u : 1u);
+        EXPECT_EQ(rig.ports.windows.created[FakeBoardWindows::kCombatResult], combatWindows + (fromFile ? 1 : 0));
+        EXPECT_EQ(rig.ports.windows.combatResult->captions.size(), fromFile ? 0u : 1u);
+        Board().ResetBoard(true);
+    }
+}
+
 TEST_F(SmallRestartTest, NetworkSaveWithoutConnectionGoesOnLocallyAtTheSameTurn) {
     rig.StartNetworkGame("Small", {{kKnight}, {kKnight}}, 0);
     rig.status.SetTurnCount(3);

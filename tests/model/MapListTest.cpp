@@ -139,6 +139,27 @@ TEST_F(MapListTest, EmptyFileEntersUnderTheEmptyName) {
     EXPECT_EQ(list.GetMapData("")->MaxSummonUnit(), 0);
 }
 
+TEST_F(MapListTest, MapWithoutANameIsListedUnderItsFileNameAndStaysUnusable) {
+    WriteMap("a.ini", "砦", "1.0", "Ann", 3, "谷");
+    folder_.Write("MAP/nameless.ini", "");
+    FakeWindows windows;
+    MapList list;
+    std::vector<std::shared_ptr<MapData>> decided;
+    list.MapDecision = [&](const std::shared_ptr<MapData>& map) { decided.push_back(map); };
+    list.ShowList(windows);
+    EXPECT_EQ(windows.log.names, (std::vector<std::string>{"砦", "nameless.ini"}));
+
+    MapChoiceEvents& events = *windows.events;
+    events.MapSelect("nameless.ini");
+    EXPECT_EQ(windows.log.detail, "最大召喚数: 0体\r\n");
+    events.MapFix("nameless.ini");
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], list.GetMapData(""));
+    EXPECT_EQ(list.GetDecisionMap(), list.GetMapData(""));
+    EXPECT_FALSE(decided[0]->IsUsable());
+    EXPECT_FALSE(decided[0]->UnusableReason().empty());
+}
+
 TEST_F(MapListTest, MapExistsComparesVersionAsNumberAndAuthorExactly) {
     WriteMap("a.ini", "砦", "1.10", "Ann");
     WriteMap("b.ini", "無名", "1.0", "");

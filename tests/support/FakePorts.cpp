@@ -97,6 +97,7 @@ void FakeHost::DoEvents() {
 
 void FakeMainWindow::DisplayStatus(const model::UnitInformation* UnitInfo) {
     statusShown.push_back(UnitInfo ? UnitInfo->myuuName() : std::string());
+    hitPointShown = UnitInfo ? UnitInfo->myuuHitPoint() : -1;
 }
 
 void FakeMainWindow::SetMousePointer(MousePointer p) {

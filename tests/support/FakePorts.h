@@ -40,6 +40,7 @@ public:
     void AnswerInputBox(std::string answer);
     // Whether every scripted answer was used.
     bool ScriptDone() const;
+    std::size_t FileAnswersLeft() const { return scriptedFiles_.size(); }
     // Forgets what is still scripted (for a test that ends early on purpose).
     void ClearScript();
 
@@ -76,6 +77,8 @@ public:
     std::vector<std::int32_t> modes;
     // Name of the unit shown by each DisplayStatus; "" when called without a unit.
     std::vector<std::string> statusShown;
+    // Hit points of the unit of the last DisplayStatus; -1 without a unit.
+    std::int32_t hitPointShown = -1;
     std::map<MenuItem, bool> menuVisible;
     std::map<MenuItem, bool> menuEnabled;
     MousePointer pointer = MousePointer::Default;

@@ -20,6 +20,20 @@ TEST(FormLifetimeTest, TwipsBecomeWholePixelsAtFifteenPerPixel) {
     EXPECT_EQ(ui::PixelsToTwips(67), 1005);
 }
 
+TEST(FormLifetimeTest, KeepInsideMovesAWindowIntoTheAreaAndShrinksItOnlyWhereItIsLarger) {
+    const QRect area(10, 20, 800, 600);
+    const struct {
+        QRect window, kept;
+    } cases[] = {
+        {{50, 60, 300, 200}, {50, 60, 300, 200}},     // inside: unchanged
+        {{-500, -40, 300, 200}, {10, 20, 300, 200}},  // above and left
+        {{700, 500, 300, 200}, {510, 420, 300, 200}}, // past the right and bottom edges
+        {{100, 30, 1000, 200}, {10, 30, 800, 200}},   // too wide
+        {{-5, 900, 2000, 900}, {10, 20, 800, 600}},   // too large and below
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::KeepInside(c.window, area), c.kept) << c.window.x();
+}
+
 class ChildLifetimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +64,24 @@ TEST_F(ChildLifetimeTest, ReadAndWrittenKeysMayDiffer) {
     lifetime.Unload();
     EXPECT_EQ(StoredSetting(Settings::StatusWidth), "4800");
     EXPECT_EQ(StoredSetting(Settings::StatusHeight), "3000");
+}
+
+TEST_F(ChildLifetimeTest, ShownChildIsKeptInsideItsArea) {
+    // Stored on a larger main window: past the right edge and taller than the area.
+    folder_.Write("Vasq.ini", "[Settings]\r\nMapLeft=9000\r\nMapWidth=4500\r\nMapHeight=12000\r\n");
+    ui::FormLifetime lifetime(
+        *frame_, {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight},
+        {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight});
+    frame_->move(0, 0);
+    lifetime.Load();
+    lifetime.Show();
+    const QRect inside = area_.viewport()->rect();
+    EXPECT_TRUE(inside.contains(frame_->geometry())) << frame_->geometry().x() << " " << frame_->geometry().height();
+    EXPECT_EQ(frame_->width(), 300);
+    EXPECT_EQ(frame_->height(), inside.height());
+    lifetime.Unload();
+    EXPECT_EQ(StoredSetting(Settings::MapLeft), std::to_string(ui::PixelsToTwips(inside.width() - 300)));
+    EXPECT_EQ(StoredSetting(Settings::MapWidth), "4500");
 }
 
 TEST_F(ChildLifetimeTest, UnloadWritesOnceAndNothingWhileMinimised) {

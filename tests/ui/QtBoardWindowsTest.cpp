@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "board/SpriteMap.h"
@@ -26,10 +29,12 @@
 #include "ui/PictureChecks.h"
 #include "ui/ProgramFolderScope.h"
 #include "ui/QtBoardWindows.h"
+#include "ui/frmCombatResult.h"
 #include "ui/frmDetailDataForm.h"
 #include "ui/frmFieldStatusForm.h"
 #include "ui/frmMain.h"
 #include "ui/frmMapForm.h"
+#include "ui/frmTeamStatus.h"
 
 namespace vasq::test {
 namespace {
@@ -195,6 +200,34 @@ TEST_F(QtBoardWindowsTest, DetailButtonShowsTheSelectedUnitsDetail) {
     EXPECT_EQ(detail.TextOf(board::UnitDetailPort::Text::labTopName),
               detail.TextOf(board::UnitDetailPort::Text::txtName));
     EXPECT_NE(detail.TextOf(board::UnitDetailPort::Text::txtName), "");
+}
+
+TEST_F(QtBoardWindowsTest, MainWindowShortcutsActWhileAChildWindowsReadOnlyBoxHasTheFocus) {
+    StartMeadow();
+    QApplication::setActiveWindow(main_.get());
+    Find<ui::frmFieldStatusForm>().Show();
+    Board().ShowCombatWindow(1);
+    Board().ToggleAllStatusWindow();
+    QApplication::processEvents();
+    const std::pair<const char*, QWidget*> boxes[] = {
+        {"field status", Find<ui::frmFieldStatusForm>().findChild<QLineEdit*>(QStringLiteral("txtName"))},
+        {"combat result", Find<ui::frmCombatResult>().rtbResultMsg()},
+        {"all armies", Find<ui::frmTeamStatus>().msfgTeamStatus(0)},
+    };
+    for (const auto& [windowName, box] : boxes) {
+        ASSERT_NE(box, nullptr) << windowName;
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box) << windowName;
+        int triggered = 0;
+        const auto counting = QObject::connect(main_->MenuItem("mnuWindowAllStatus"), &QAction::triggered,
+                                               [&] { ++triggered; });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(box, &release);
+        EXPECT_EQ(triggered, 1) << windowName;
+        QObject::disconnect(counting);
+    }
 }
 
 TEST_F(QtBoardWindowsTest, TheMapWindowsPlaceIsKeptForTheNextRun) {

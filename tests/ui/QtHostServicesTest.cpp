@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -8,9 +9,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "support/TempFolder.h"
@@ -88,11 +92,52 @@ TEST(QtHostServicesTest, MessageBoxCarriesIconButtonsDefaultAndTitle) {
     }
 }
 
+TEST(QtHostServicesTest, MessageBoxIsWideEnoughForEachOfItsLines) {
+    const QString screen = QString::number(QApplication::primaryScreen()->availableGeometry().width());
+    const std::vector<std::string> prompts = {
+        "ユニットが選択されておりません。\r\n選択してから保存してください。",
+        // Longer than half the screen, which is where a box would start to wrap its lines.
+        "このデータはネットワーク対戦時のセーブデータです。現在接続されていないため、ローカルゲームモードで開きます。"
+        "\r\nよろしいですか？",
+    };
+    for (const std::string& prompt : prompts) {
+        MsgBoxRequest request;
+        request.prompt = prompt;
+        request.icon = MsgIcon::Critical;
+        const auto box = ui::MakeMessageBox(request);
+        box->show();
+        QApplication::processEvents();
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        int widest = 0;
+        for (const QString& line : QString::fromStdString(prompt).split(QStringLiteral("\r\n"))) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+        EXPECT_GE(label->contentsRect().width(), widest) << prompt << " on a screen " << screen.toStdString();
+        box->hide();
+    }
+}
+
 TEST(QtHostServicesTest, MessageBoxWithoutTitleCarriesTheProgramsName) {
     MsgBoxRequest request;
     request.prompt = "ゲームが終了しました。";
     const auto box = ui::MakeMessageBox(request);
     EXPECT_EQ(box->windowTitle().toStdString(), "Vasq");
+}
+
+TEST(QtHostServicesTest, BoxesShowMarkupAsPlainText) {
+    MsgBoxRequest request;
+    request.prompt = "join\r\n<b>full</b>";
+    EXPECT_EQ(ui::MakeMessageBox(request)->textFormat(), Qt::PlainText);
+
+    ui::QtHostServices host;
+    WithNextModal([](QWidget& modal) {
+        for (const QLabel* label : modal.findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+        dynamic_cast<QInputDialog&>(modal).reject();
+    });
+    host.InputBox("\"<i>Bob</i>\" は既に使われているようです。", "名前", "Bob");
 }
 
 TEST(QtHostServicesTest, MessageBoxAnswersWithTheCodeOfTheButtonChosen) {

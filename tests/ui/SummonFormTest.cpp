@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include "model/DeckFile.h"
+#include "model/UnitData.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/SummonForm.h"
@@ -278,6 +279,10 @@ TEST_F(DeckEditorTest, HeaderClicksSortAscendingThenDescendingThenLeaveTheOrder)
     EXPECT_EQ(form->SortState(kDeck, 2), 0);
     EXPECT_EQ(Column(kDeck, 1), (Cells{"Archer", "Knight", "Lancer", "RedDragon"}));
     EXPECT_EQ(RowCells(kDeck, 4), (Cells{"6", "RedDragon", "3000", "5"}));
+    // The grid shows the deck model, row for row.
+    Cells modelIDs;
+    for (const model::UnitData* unit : form->Deck().Units()) modelIDs.push_back(std::to_string(unit->myudID()));
+    EXPECT_EQ(DeckIDs(), modelIDs);
 
     // The sorted order is the deck order that is saved; the unit grid keeps its own state.
     ports_.host.AnswerFileDialog(Path("sorted.dec"));
@@ -378,20 +383,22 @@ TEST_F(DeckEditorTest, OpenAsksBeforeReplacingTheDeckAndAddsTheFileUnitsInOrder)
     EXPECT_EQ(ports_.host.fileDialogs.back().second.InitDir, Path("two.dec"));
 }
 
-TEST_F(DeckEditorTest, OpenOfAFileItCannotUseAddsNothingAndSaysWhy) {
+TEST_F(DeckEditorTest, OpenOfAFileReadOnlyInPartKeepsTheUnitsReadAndThenSaysSo) {
+    const std::string noSuchFile = "指定されたファイルは存在しません。";
     struct Case {
         const char* what;
-        const char* bytes;  // nullptr: no such file
-        const char* prompt;  // nullptr: no box
+        const char* bytes;   // nullptr: no such file
+        const char* reason;  // nullptr: no box; "" the message alone
+        Cells kept;
     };
     const Case cases[] = {
-        {"missing file", nullptr, "指定されたファイルは存在しません。"},
+        {"missing file", nullptr, "", {""}},
         {"count above the records", "5\r\n\"1\",\"Knight\"\r\n\"2\",\"Lancer\"\r\n\"3\",\"Ninja\"\r\n",
-         "デッキファイルのユニットが、ユニット数の 5 体より少なくなっています。"},
-        {"id not a number", "2\r\n\"1\",\"Knight\"\r\n\"x\",\"Lancer\"\r\n", "2 体目のユニットID"},
-        {"id outside the catalogue", "1\r\n\"66\",\"Lancer\"\r\n", "1 体目のユニットID"},
-        {"count not a number", "two\r\n", "先頭行"},
-        {"count of none", "0\r\n", nullptr},
+         "デッキファイルのユニットが、ユニット数の 5 体より少なくなっています。", {"1", "2", "3"}},
+        {"id not a number", "2\r\n\"1\",\"Knight\"\r\n\"x\",\"Lancer\"\r\n", "2 体目のユニットID", {"1"}},
+        {"id outside the catalogue", "1\r\n\"66\",\"Lancer\"\r\n", "1 体目のユニットID", {""}},
+        {"count not a number", "two\r\n", "先頭行", {""}},
+        {"count of none", "0\r\n", nullptr, {""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,16 +406,26 @@ TEST_F(DeckEditorTest, OpenOfAFileItCannotUseAddsNothingAndSaysWhy) {
         const std::string name = std::string(c.what) + ".dec";
         if (c.bytes) folder_.Write(name, c.bytes);
         const std::size_t boxes = ports_.host.boxes.size();
-        Open(Path(name), c.prompt != nullptr);
-        if (c.prompt) {
-            EXPECT_NE(LastBox().prompt.find(c.prompt), std::string::npos) << LastBox().prompt;
+        Open(Path(name), c.reason != nullptr);
+        if (c.reason) {
+            const std::string& prompt = LastBox().prompt;
+            EXPECT_EQ(prompt.substr(0, noSuchFile.size()), noSuchFile) << prompt;
+            if (*c.reason) {
+                EXPECT_NE(prompt.find(c.reason), std::string::npos) << prompt;
+            } else {
+                EXPECT_EQ(prompt, noSuchFile);
+            }
             EXPECT_EQ(LastBox().icon, MsgIcon::Critical);
         } else {
             EXPECT_EQ(ports_.host.boxes.size(), boxes + 1);  // the question only
         }
-        EXPECT_EQ(DeckIDs(), (Cells{""}));
-        EXPECT_EQ(form->DeckCount(), 0);
-        EXPECT_EQ(form->StatusText(), kNoUnits);
+        EXPECT_EQ(DeckIDs(), c.kept);
+        const auto count = static_cast<std::int16_t>(c.kept.front().empty() ? 0 : c.kept.size());
+        EXPECT_EQ(form->DeckCount(), count);
+        if (count == 0) {
+            EXPECT_EQ(form->StatusText(), kNoUnits);
+        }
+        form->comMinus2_Click();
     }
     // A cancelled dialog leaves the deck that the question emptied.
     Add({6});

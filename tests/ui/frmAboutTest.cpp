@@ -84,6 +84,15 @@ TEST_F(AboutTest, LoadedWindowShowsTitleVersionAndContacts) {
         EXPECT_GE(caption->width(), caption->sizeHint().width()) << Text(caption) << " is cut";
     }
     EXPECT_TRUE(about.picIcon()->Picture().isNull()) << "no icon library in the program folder";
+    // Each caption is followed by a gap before its value, and the values stay in the frame.
+    const int space = about.lblHPtitle()->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    for (const auto& [caption, value] : {std::pair{about.lblHPtitle(), about.lblHPaddress()},
+                                          std::pair{about.Label1(), about.Label2()}}) {
+        const int captionEnd =
+            caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
+        EXPECT_GE(value->x() - captionEnd, space) << Text(caption);
+        EXPECT_LE(value->geometry().right(), about.Frame1()->contentsRect().right()) << Text(value);
+    }
 }
 
 TEST_F(AboutTest, IconOfTheLibraryIsDrawnWhenTheLibraryIsThere) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -138,8 +139,35 @@ TEST_F(CommandsTest, MapAndDeckInEitherOrderMakeTheSetUpReady) {
         EXPECT_EQ(kind, board::FileDialogKind::Open);
         EXPECT_EQ(request.DialogTitle, "Deckを開く");
         EXPECT_EQ(request.Filter, "Deckファイル(*.dec)|*.dec");
-        EXPECT_EQ(request.InitDir, "");  // the current folder
+        EXPECT_EQ(request.InitDir, folder_.Path().string());  // where the deck editor saves
     }
+}
+
+TEST_F(CommandsTest, DeckDialogStartsWhereADeckWasLastTakenOrSaved) {
+    folder_.Write("decks/red.dec", kTwoKnights);
+    Load().show();
+    Trigger("mnuFileNewSingle");
+    const auto startFolder = [this] { return ports_.host.fileDialogs.back().second.InitDir; };
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), folder_.Path().string());
+    OpenDeck(PathOf("decks/red.dec"));
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), (folder_.Path() / "decks").string());
+
+    // A deck the editor saves elsewhere is found where it was saved.
+    std::filesystem::create_directories(folder_.Path() / "saved");
+    Trigger("mnuFileDeckCreate");
+    auto* editor = window_->findChild<ui::SummonForm*>();
+    ASSERT_NE(editor, nullptr);
+    editor->Select(ui::SummonForm::kUnitGrid, 1, 1);
+    editor->comPlus_Click();
+    ports_.host.AnswerFileDialog(PathOf("saved/mine.dec"));
+    editor->comDecision_Click();
+    ports_.host.AnswerFileDialog("");
+    Trigger("mnuOperateDeck");
+    EXPECT_EQ(startFolder(), (folder_.Path() / "saved").string());
 }
 
 TEST_F(CommandsTest, DeckFileThatCannotBeUsedShowsWhyAndChangesNothing) {
@@ -233,6 +261,21 @@ TEST_F(CommandsTest, MapListOpenTwiceBeepsAndItsCloseBoxLetsItOpenAgain) {
     EXPECT_TRUE(StartOffered());
 }
 
+TEST_F(CommandsTest, MapListIsOwnedByTheMainWindowAndModeless) {
+    frmMain& window = Load();
+    window.show();
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    ui::MapChoiceForm* list = ShownMapList();
+    EXPECT_EQ(list->parentWidget(), &window);
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_EQ(list->windowModality(), Qt::NonModal);
+    // The main window's menus go on working while it is open.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    OpenDeck(PathOf("blue.dec"));
+    EXPECT_EQ(window.deckSetupState(), 1);
+}
+
 TEST_F(CommandsTest, DeckWhileTheMapListIsOpen) {
     for (const bool mapDecidedBefore : {true, false}) {
         SCOPED_TRACE(mapDecidedBefore ? "a map decided before" : "no map decided yet");
@@ -277,7 +320,12 @@ TEST_F(CommandsTest, StartThatTheBoardRefusesLeavesTheSetUpOpen) {
     ports_.host.ExpectBox("エラー発生");
     Trigger("mnuOperateStart");
     EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmNoGame);
+    // The set-up stays as it was, ready to be mended: its menu, its word, no game menus.
     EXPECT_TRUE(StartOffered());
+    EXPECT_TRUE(window.Reachable(window.MenuItem("mnuOperateDeck")));
+    EXPECT_EQ(window.PanelText("status"), "GO!");
+    EXPECT_FALSE(window.ItemVisible("mnuGame"));
+    EXPECT_FALSE(window.ItemVisible("mnuOpe"));
 
     folder_.Write("~COM1.deck", kTwoKnights);
     Trigger("mnuOperateStart");
@@ -315,6 +363,35 @@ TEST_F(CommandsTest, SavedGameLoadsBackAndGoesOnWithTheSavedTurn) {
     EXPECT_EQ(window.gGlobalStatus()->TrunCount(), 0);  // the saved turn goes on
     EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
     EXPECT_TRUE(ports_.host.boxes.empty());
+}
+
+TEST_F(CommandsTest, LoadedGameShowsItsOwnMap) {
+    frmMain& window = RunningGame();
+    WriteMapFile(folder_, "second.ini", SmallMap("二つ目の野原", 2), "二つ目");
+    const std::string file = PathOf("Save/first.dat");
+    ports_.host.AnswerFileDialog(file);
+    Trigger("mnuGameSave");
+    ports_.host.ExpectBox("終了確認", MsgAnswer::OK);
+    Trigger("mnuGameGameEnd");
+
+    // The next set-up shows its map; the load replaces it with the saved game's.
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    ui::MapChoiceForm* list = ShownMapList();
+    list->cmbSelectField()->setCurrentIndex(list->cmbSelectField()->findText("二つ目の野原"));
+    DecideMap();
+    ASSERT_EQ(window.PanelText("map"), "Map: 二つ目の野原 （最大召喚ユニット： 2体）");
+    ports_.host.AnswerFileDialog(file);
+    Trigger("mnuFileOpen");
+    ASSERT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
+    EXPECT_EQ(window.PanelText("map"), kMapPanel);
+
+    // A refused load leaves the panel as it is.
+    window.SetPanelText("map", "x");
+    ports_.host.AnswerFileDialog("");
+    ports_.host.ExpectBox("エラー発生");
+    Trigger("mnuFileOpen");
+    EXPECT_EQ(window.PanelText("map"), "x");
 }
 
 TEST_F(CommandsTest, LoadThatFailsSaysSoAndTheGameGoesOn) {
@@ -417,6 +494,30 @@ TEST_F(CommandsTest, GameEndAsksFirstAndThenTheSetUpStartsAgain) {
         EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmIdle);
         EXPECT_TRUE(window.Reachable(window.MenuItem("mnuGameSave")));
     }
+}
+
+TEST_F(CommandsTest, GameOverKeepsItsWordUntilTheNextSetUpIsReady) {
+    frmMain& window = RunningGame();
+    board::SpriteMap& board = *window.gSpriteMap();
+    // The deciding attack: the defeat ends the game, then the attack's return to idle is refused,
+    // and so is every later request.
+    board.SetMode(board::cmGameOver);
+    board.SetMode(board::cmIdle);
+    board.SetMode(board::cmTurnEnd);
+    ASSERT_EQ(board.GameMode(), board::cmGameOver);
+    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    EXPECT_FALSE(window.ItemVisible("mnuOpe"));
+    EXPECT_TRUE(window.ItemEnabled("mnuWindowMap"));
+
+    // Closed as "ゲーム終了(&G)" closes it; the panels keep their texts.
+    window.ResetMenus();
+    board.ResetBoard(true);
+    Trigger("mnuFileNewSingle");
+    OpenMapList();
+    DecideMap();
+    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    OpenDeck(PathOf("blue.dec"));
+    EXPECT_EQ(window.PanelText("status"), "GO!");
 }
 
 // --- Commands handed to the board ---

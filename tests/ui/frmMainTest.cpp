@@ -5,11 +5,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 
 #include "model/GlobalStatus.h"
 #include "model/MapList.h"
@@ -17,6 +20,7 @@
 #include "model/UnitInformation.h"
 #include "model/UnitWeapon.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/StatusPanel.h"
 
 namespace vasq::test {
 namespace {
@@ -444,11 +448,12 @@ TEST_F(MainWindowTest, GeometryIsReadAtLoadAndWrittenAtCloseInTwips) {
          QRect(82, 20, 600, 400),
          none,
          {"1234", "300", "9000", "6000"}},
+        // A place out of sight comes back inside the screen and is kept so.
         {"negative place",
          "MainLeft=-1500\r\nMainTop=-30\r\n",
-         QRect(-100, -2, 667, 500),
+         QRect(0, 0, 667, 500),
          none,
-         {"-1500", "-30", "10000", "7500"}},
+         {"0", "0", "10000", "7500"}},
         {"moved and resized",
          nullptr,
          QRect(67, 67, 667, 500),
@@ -476,6 +481,25 @@ TEST_F(MainWindowTest, GeometryIsReadAtLoadAndWrittenAtCloseInTwips) {
     }
 }
 
+TEST_F(MainWindowTest, PlaceStoredOnALargerScreenComesBackInsideThisOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // One and a half screens wide and high, starting in the middle of the screen.
+    const int width = screen.width() * 3 / 2;
+    const int height = screen.height() / 2;
+    folder_.Write("Vasq.ini", "[Settings]\r\nMainLeft=" + std::to_string(ui::PixelsToTwips(screen.center().x())) +
+                                  "\r\nMainTop=" + std::to_string(ui::PixelsToTwips(screen.bottom())) +
+                                  "\r\nMainWidth=" + std::to_string(ui::PixelsToTwips(width)) +
+                                  "\r\nMainHeight=" + std::to_string(ui::PixelsToTwips(height)) + "\r\n");
+    frmMain& window = Load();
+    window.show();
+    EXPECT_EQ(QRect(window.pos(), window.size()),
+              QRect(screen.left(), screen.bottom() + 1 - height, screen.width(), height));
+    ASSERT_TRUE(window.close());
+    EXPECT_EQ(StoredSetting(model::Settings::MainLeft), std::to_string(ui::PixelsToTwips(screen.left())));
+    EXPECT_EQ(StoredSetting(model::Settings::MainWidth), std::to_string(ui::PixelsToTwips(screen.width())));
+    EXPECT_EQ(StoredSetting(model::Settings::MainHeight), std::to_string(ui::PixelsToTwips(height)));
+}
+
 TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsTheStoredPlace) {
     const std::string before =
         "[Settings]\r\nMainLeft=3000\r\nMainTop=1500\r\nMainWidth=12000\r\nMainHeight=9000\r\n";
@@ -489,6 +513,47 @@ TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsTheStoredPlace) {
     EXPECT_EQ(StoredSetting(model::Settings::MainTop), "1500");
     EXPECT_EQ(StoredSetting(model::Settings::MainWidth), "12000");
     EXPECT_EQ(StoredSetting(model::Settings::MainHeight), "9000");
+}
+
+// --- Status bar panels ---
+
+TEST(StatusPanelTest, LongTextIsCutBeforeItsBracketedEnd) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString count = QStringLiteral(" （ユニット数： 12体）");
+    const QString name = QStringLiteral("Deck: とてもとても長い名前のデッキファイル");
+    const int whole = metrics.horizontalAdvance(name + count);
+    // Room enough: the whole text.
+    EXPECT_EQ(ui::StatusPanel::FittedText(name + count, metrics, whole), name + count);
+    // Less room: the name is cut, the count stays whole.
+    const QString cut = ui::StatusPanel::FittedText(name + count, metrics, whole * 2 / 3);
+    EXPECT_TRUE(cut.endsWith(count)) << cut.toStdString();
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Deck: ")));
+    EXPECT_LE(metrics.horizontalAdvance(cut), whole * 2 / 3);
+    // No room even for the count, or no bracketed end: cut on the right.
+    const QString tiny = ui::StatusPanel::FittedText(name + count, metrics, metrics.horizontalAdvance(count) / 2);
+    EXPECT_FALSE(tiny.endsWith(count));
+    EXPECT_LE(metrics.horizontalAdvance(tiny), metrics.horizontalAdvance(count) / 2);
+    EXPECT_TRUE(ui::StatusPanel::FittedText(name, metrics, whole / 2).endsWith(QStringLiteral("…")));
+}
+
+TEST_F(MainWindowTest, LongDeckNameKeepsTheUnitCountInSightAndThePanelKeepsTheWholeText) {
+    frmMain& window = Load();
+    window.resize(600, 400);
+    window.show();
+    QApplication::processEvents();
+    const std::string text = "Deck: とてもとても長い名前のデッキファイルですよ本当に長いのです （ユニット数： 12体）";
+    window.SetPanelText("deck", text);
+    QApplication::processEvents();
+    EXPECT_EQ(window.PanelText("deck"), text);
+    const ui::StatusPanel* deck = nullptr;
+    for (const ui::StatusPanel* panel : window.statusBar()->findChildren<ui::StatusPanel*>()) {
+        if (panel->FullText().toStdString() == text) deck = panel;
+    }
+    ASSERT_NE(deck, nullptr);
+    EXPECT_TRUE(deck->text().endsWith(QStringLiteral("（ユニット数： 12体）"))) << deck->text().toStdString();
+    EXPECT_NE(deck->text().toStdString(), text);
+    EXPECT_LE(deck->fontMetrics().horizontalAdvance(deck->text()), deck->contentsRect().width());
+    EXPECT_LT(deck->geometry().right(), window.statusBar()->width());
 }
 
 // --- Status bar texts ---

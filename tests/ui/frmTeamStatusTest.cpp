@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QFontMetrics>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,6 +104,30 @@ TEST_F(TeamStatusTest, DataSetShowsARowPerUnitInSlotOrder) {
     EXPECT_EQ(Cell(0, 1, 6), "0");
     EXPECT_EQ(Cell(1, 1, 6), "19");
     EXPECT_EQ(frmTeamStatus::MakeRowText(nullptr), "");
+}
+
+TEST_F(TeamStatusTest, NameColumnFitsTheLongestNamesOfTheCatalogue) {
+    // Blue's units carry the widest names there are, in the grid's font.
+    const QFontMetrics metrics(ui::frmTeamStatus(*main, link).msfgTeamStatus(0)->font());
+    std::vector<std::string> names;
+    for (std::int32_t id = 0; id <= Board().UnitDataMaxIndex(); ++id) names.push_back(Board().UnitData(id)->myudName());
+    for (std::int32_t army = 0; army < 4; ++army) names.push_back(Board().MasterData(army)->myudName());
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return metrics.horizontalAdvance(QString::fromStdString(a)) > metrics.horizontalAdvance(QString::fromStdString(b));
+    });
+    for (std::int32_t slot = 0; slot < 3; ++slot) Board().uiAllUnit(0, slot)->myuuName(names[static_cast<std::size_t>(slot)]);
+
+    QTableWidget* grid = Window().msfgTeamStatus(0);
+    grid->resize(600, 300);
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int row = 0; row < 3; ++row) {
+        const QString name = grid->item(row, 1)->text();
+        EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(name) + margins) << name.toStdString();
+    }
+    // A rewritten row keeps fitting.
+    Board().uiAllUnit(0, 1)->myuuName(names[0] + names[1]);
+    Window().DataAllRefresh();
+    EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(grid->item(1, 1)->text()) + margins);
 }
 
 TEST_F(TeamStatusTest, QueuedRowsWaitForTheShownWindowAndFullRefreshWritesWhileHidden) {

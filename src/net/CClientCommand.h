@@ -1,0 +1,141 @@
+#pragma once
+// The network client: owns the lobby window, the chat connection and the client record, turns
+// the lobby window's requests into connections and protocol lines, reads every received line,
+// keeps the lobby window current and raises events for the main window. It is also the board's
+// network port while network play lasts.
+//
+// Its owner releases it through Release(), which waits until no call of the client is on the
+// stack (a modal box inside a handler lets window events run, and closing the lobby window is
+// one of them).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/NetworkPort.h"
+#include "board/Ports.h"
+#include "net/CTalkvineClient.h"
+#include "net/CGAME_DATA.h"
+#include "net/ChatProtocol.h"
+#include "net/LobbyClientPort.h"
+#include "net/LobbyWindowPort.h"
+#include "net/SocketPort.h"
+#include "net/TCLIENT_INFO.h"
+
+class QWidget;
+
+namespace vasq::net {
+
+// Shows the connection dialog for the record, owned by the window; 1 OK, 2 Cancel, 0 closed.
+using ConnectionDialogRunner = std::function<std::int32_t(TCLIENT_INFO& TCI, QWidget* OwnerForm)>;
+
+class CClientCommand : public board::NetworkPort {
+public:
+    struct Services {
+        board::HostServices* host = nullptr;
+        LobbyWindowFactory lobbyWindow;
+        SocketFactory socket;
+        ConnectionDialogRunner connectionDialog;
+    };
+
+    // Events for the main window. A handler may call Release on the client.
+    struct Events {
+        std::function<void()> Connect;
+        std::function<void()> ConnectClose;
+        // "start" with a complete game record: the main window builds the game.
+        std::function<void(const CGAME_DATA& in_GameData)> GetStart;
+        // The play words, raised only while the lobby window is in mode 7 (playing), with what
+        // the line carried. A game command is passed on as received, for its receiver to check.
+        std::function<void()> GetTurn;
+        std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetSaveConfirm;
+        std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetChange;
+        std::function<void(const std::string& in_sCommand)> GetGameCommand;
+        std::function<void()> GetEnd;
+        std::function<void()> Unloaded;
+    };
+
+    // Reads the client settings, creates and shows the lobby window, then Init.
+    explicit CClientCommand(Services services);
+    ~CClientCommand() override;
+    CClientCommand(const CClientCommand&) = delete;
+    CClientCommand& operator=(const CClientCommand&) = delete;
+
+    // Destroys the client now, or as soon as the last of its calls on the stack returns.
+    static void Release(std::unique_ptr<CClientCommand> client);
+
+    void SetEvents(Events events) { events_ = std::move(events); }
+
+    // The chat connection; null before the first connect and after a disconnect request.
+    CTalkvineClient* CTVC() const { return CTVC_.get(); }
+    void Init();
+    void SendCommand(const std::string& in_sCommand, bool in_bGroup = false);
+    void CheckCommand(const std::string& in_sCommand);
+    std::int32_t ClassDebugID() const { return classDebugID_; }
+
+    const TCLIENT_INFO& ClientInfo() const { return ClientInfo_; }
+    // The game being set up or played; null before a confirmed map and after it was released.
+    const CGAME_DATA* GameData() const { return GameData_.get(); }
+    const std::string& LastCommand() const { return LastCommand_; }
+
+    // board::NetworkPort
+    void CCCTurn() override;
+    void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
+    void CCCCommand(const board::GameCommand& command) override;
+
+private:
+    class LobbyEvents;
+    class Scope;
+
+    void CTVC_Connect();
+    void CTVC_ConnectClose();
+    void CTVC_ConnectError();
+    void CTVC_GetString(const std::string& s);
+    void FCC_Connect();
+    void FCC_CloseA();
+    void FCC_Unloaded();
+    void FCC_SendCommand(const std::string& in_sCommand, bool in_bGroup);
+
+    void OnChat(const std::string& argument);
+    void OnAck(const std::string& argument);
+    void OnNak(const std::string& argument);
+    void OnSystem(const std::string& argument);
+    void OnMemberConnect(const std::string& argument);
+    void OnMemberDisconnect(const std::string& argument);
+    void OnGameList(const std::string& argument);
+    void OnStatus(const std::string& argument);
+    void OnMemberList(const std::string& argument);
+    void OnGameJoin(const std::string& argument);
+    void OnGameExit(const std::string& argument);
+    void OnTeam(const std::string& argument);
+    void OnMapInfo(const std::string& argument);
+    void OnMapConfirm(const std::string& argument);
+    void OnDeckConfirm(const std::string& argument);
+    void OnDeck(const std::string& argument);
+    void OnStart();
+    bool SendDeckFile();
+    // The deck hand-over was aborted: the connection closed, the window left mode 5, or the
+    // client is going.
+    bool DeckHandOverAborted() const;
+    void OnSaveConfirm(const std::string& argument);
+    void OnEnd();
+    void AskRoomState();
+    void AskNewHandleName(const std::string& refusedName);
+    void SystemLine(const std::string& text);
+
+    Services services_;
+    Events events_;
+    std::unique_ptr<LobbyEvents> lobbyEvents_;
+    std::unique_ptr<LobbyWindowPort> FCC_;
+    std::unique_ptr<CTalkvineClient> CTVC_;
+    TCLIENT_INFO ClientInfo_;
+    std::unique_ptr<CGAME_DATA> GameData_;
+    std::string LastCommand_;
+    std::int32_t classDebugID_ = 0;
+    int callDepth_ = 0;
+    bool releaseRequested_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace vasq::net

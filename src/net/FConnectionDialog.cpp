@@ -1,0 +1,128 @@
+#include "net/FConnectionDialog.h"
+
+#include <algorithm>
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "net/ClientTexts.h"
+
+namespace vasq::net {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+QRect Twips(int left, int top, int width, int height) {
+    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
+            height / kTwipsPerPixel};
+}
+
+// The text boxes ask for the platform's gothic font, which the set-up provides as IPAGothic.
+QFont GothicFont() {
+    static const QString kGothic = QStringLiteral("ＭＳ ゴシック");
+    if (QFont::substitute(kGothic) == kGothic) {
+        QFont::insertSubstitution(kGothic, QStringLiteral("IPAGothic"));
+    }
+    QFont font(kGothic);
+    font.setPointSize(9);
+    return font;
+}
+
+QLabel* AddLabel(QWidget* parent, const char* text, QRect at) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    // The place is the design's; the size grows to the text where this font is wider, so that
+    // no caption is cut.
+    const QSize hint = label->sizeHint();
+    label->setGeometry(at.left(), at.top(), std::max(at.width(), hint.width()),
+                       std::max(at.height(), hint.height()));
+    return label;
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect at) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromUtf8(name));
+    box->setFont(GothicFont());
+    box->setGeometry(at);
+    return box;
+}
+
+}  // namespace
+
+FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
+    : QDialog(owner), host_(host) {
+    setWindowTitle(QString::fromUtf8(Texts::kDialogCaption));
+    setFixedSize(3135 / kTwipsPerPixel, 1815 / kTwipsPerPixel);
+    AddLabel(this, Texts::kServerIP, Twips(105, 200, 705, 180))->setObjectName("Label1");
+    text1_ = AddTextBox(this, "Text1", Twips(1020, 100, 2000, 300));
+    AddLabel(this, Texts::kServerPort, Twips(105, 540, 870, 180))->setObjectName("Label3");
+    text3_ = AddTextBox(this, "Text3", Twips(1020, 480, 2000, 300));
+    AddLabel(this, Texts::kYourHN, Twips(105, 915, 645, 180))->setObjectName("Label2");
+    text2_ = AddTextBox(this, "Text2", Twips(1020, 855, 2000, 300));
+    auto* ok = new QPushButton(QString::fromUtf8(Texts::kOK), this);
+    ok->setObjectName("Command1");
+    ok->setGeometry(Twips(900, 1335, 1000, 400));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QString::fromUtf8(Texts::kCancel), this);
+    cancel->setObjectName("Command2");
+    cancel->setGeometry(Twips(2000, 1335, 1000, 400));
+    connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+std::int32_t FConnectionDialog::ModalDialogShow(TCLIENT_INFO& TCI) {
+    record_ = &TCI;
+    result_ = 0;
+    text1_->setText(QString::fromStdString(TCI.RemoteIP));
+    text3_->setText(QString::number(TCI.RemotePort));
+    text2_->setText(QString::fromStdString(TCI.HandleName));
+    exec();
+    record_ = nullptr;
+    return result_;
+}
+
+void FConnectionDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (OnShown) {
+        QTimer::singleShot(0, this, [this] {
+            if (OnShown) OnShown(*this);
+        });
+    }
+}
+
+void FConnectionDialog::Command1_Click() {
+    if (record_ == nullptr) return;
+    const std::optional<std::int32_t> port = ReadPortText(text3_->text().trimmed().toStdString());
+    if (!port) {
+        board::MsgBoxRequest box;
+        box.prompt = Texts::kBadPort;
+        box.title = Texts::kDialogCaption;
+        host_.MsgBox(box);
+        text3_->setFocus();
+        return;
+    }
+    const std::string handleName = text2_->text().toStdString();
+    if (const std::optional<std::string> fault = HandleNameFault(handleName)) {
+        board::MsgBoxRequest box;
+        box.prompt = *fault;
+        box.title = Texts::kDialogCaption;
+        host_.MsgBox(box);
+        text2_->setFocus();
+        return;
+    }
+    record_->RemoteIP = text1_->text().toStdString();
+    record_->RemotePort = *port;
+    record_->HandleName = handleName;
+    result_ = 1;
+    accept();
+}
+
+void FConnectionDialog::Command2_Click() {
+    result_ = 2;
+    reject();
+}
+
+}  // namespace vasq::net

@@ -1,0 +1,144 @@
+#include "net/NetworkBridge.h"
+
+#include "board/ControlSaveData.h"
+#include "board/GameCommand.h"
+#include "board/SpriteMap.h"
+#include "model/GlobalStatus.h"
+#include "net/ClientTexts.h"
+
+namespace vasq::net {
+
+void NetworkBridge::Attach(CClientCommand::Events& events) {
+    events.GetStart = [this](const CGAME_DATA& game) { CCC_GetStart(game); };
+    events.GetTurn = [this] { CCC_GetTurn(); };
+    events.GetSaveConfirm = [this](std::int32_t turn, const std::string& text) {
+        CCC_GetSaveConfirm(turn, text);
+    };
+    events.GetChange = [this](std::int32_t turn, const std::string& text) { CCC_GetChange(turn, text); };
+    events.GetGameCommand = [this](const std::string& command) { CCC_GetGameCommand(command); };
+    events.GetEnd = [this] { CCC_GetEnd(); };
+}
+
+void NetworkBridge::Send(const std::string& line) {
+    if (client_) client_->SendCommand(line, false);
+}
+
+bool NetworkBridge::NetworkGameRunning() const {
+    return mainWindow_.gSpriteMap() && mainWindow_.gControlSaveData() && mainWindow_.gGlobalStatus() &&
+           mainWindow_.gGlobalStatus()->IsNetworkGame();
+}
+
+void NetworkBridge::CCC_GetStart(const CGAME_DATA& in_GameData) {
+    board::SpriteMap* board = mainWindow_.gSpriteMap();
+    model::GlobalStatus* status = mainWindow_.gGlobalStatus();
+    const board::MapDataRef& map = in_GameData.MAP();
+    if (board && status && map && status->ThisGameMode() == model::gkLocal) {
+        board::SpriteMap::NetworkGameStart start;
+        start.Map = map;
+        const std::int32_t teams = map->TeamCount();
+        for (std::int16_t team = 1; team <= teams && team <= CGAME_DATA::kTeams; ++team) {
+            const auto army = static_cast<std::size_t>(team - 1);
+            if (const CDECK_DATA* deck = in_GameData.Deck(team)) {
+                for (std::int16_t k = 1; k <= deck->Count(); ++k) start.Decks[army].push_back(deck->UnitID(k));
+                start.PlayerNames[army] = deck->PlayerName();
+            }
+        }
+        start.LocalArmy = in_GameData.UserTeam() - 1;
+        if (board->StartNetworkGame(start)) {
+            mainWindow_.SetPanelText("deck", Texts::kDeckPanelReady);
+            mainWindow_.SetPanelText("map", std::string(Texts::kMapPanelOpen) + map->MapName() +
+                                                Texts::kMapPanelMiddle +
+                                                std::to_string(map->MaxSummonUnit()) +
+                                                Texts::kMapPanelClose);
+        }
+    }
+    // The local game preparation stays closed while network play lasts.
+    mainWindow_.SetItemEnabled("mnuOperate", false);
+}
+
+void NetworkBridge::CCC_GetTurn() {
+    if (!NetworkGameRunning()) return;
+    mainWindow_.gSpriteMap()->SetMode(board::cmTurnEndFromNetwork);
+}
+
+void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSaveData) {
+    if (!NetworkGameRunning()) {
+        Send(ClientLine::NakSave());
+        return;
+    }
+    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) {
+        Send(ClientLine::AckSave());
+        return;
+    }
+    board::MsgBoxRequest question;
+    question.prompt = Texts::kSaveMismatch;
+    question.title = Texts::kConfirmTitle;
+    question.icon = board::MsgIcon::Question;
+    question.buttons = board::MsgButtons::YesNo;
+    const board::MsgAnswer answer = host_.MsgBox(question);
+    // The box let socket events run: the game may have ended meanwhile.
+    if (answer != board::MsgAnswer::Yes || !NetworkGameRunning()) {
+        Send(ClientLine::NakSave());
+        return;
+    }
+    Send(TakeOver(in_sSaveData) ? ClientLine::AckSave() : ClientLine::NakSave());
+}
+
+void NetworkBridge::CCC_GetChange(std::int32_t, const std::string& in_sSaveData) {
+    if (!NetworkGameRunning()) return;
+    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) return;
+    TakeOver(in_sSaveData);
+}
+
+bool NetworkBridge::TakeOver(const std::string& saveText) {
+    board::SpriteMap& board = *mainWindow_.gSpriteMap();
+    board::ControlSaveData& current = *mainWindow_.gControlSaveData();
+    // Read into an object of its own: the running game's text stays where it is until the
+    // restart has replaced the game.
+    board::ControlSaveData received(current.Context());
+    if (!received.ParseSaveData(saveText) || !board.CanRestartFrom(received)) {
+        board::MsgBoxRequest box;
+        box.prompt = Texts::kLoadFailed;
+        box.title = Texts::kErrorTitle;
+        host_.MsgBox(box);
+        return false;
+    }
+    mainWindow_.gGlobalStatus()->MyTeam(LocalArmyFor(received));
+    board.StartGame(&received);
+    return true;
+}
+
+std::int32_t NetworkBridge::LocalArmyFor(const board::ControlSaveData& save) const {
+    if (!client_) return -1;
+    if (const CGAME_DATA* game = client_->GameData()) return game->UserTeam() - 1;
+    const std::string& handle = client_->ClientInfo().HandleName;
+    for (std::int32_t army = 0; army < CGAME_DATA::kTeams; ++army) {
+        if (!handle.empty() && save.PlayerName(army) == handle) return army;
+    }
+    return -1;
+}
+
+void NetworkBridge::CCC_GetGameCommand(const std::string& in_sCommand) {
+    if (!NetworkGameRunning()) return;
+    const std::optional<board::GameCommand> command = board::ParseGameCommand(in_sCommand);
+    if (command && mainWindow_.gSpriteMap()->Execute(*command, true)) return;
+    board::MsgBoxRequest box;
+    box.prompt = Texts::kBadCommand;
+    box.title = Texts::kConfirmTitle;
+    box.icon = board::MsgIcon::Critical;
+    host_.MsgBox(box);
+}
+
+void NetworkBridge::CCC_GetEnd() {
+    if (!NetworkGameRunning()) return;
+    board::MsgBoxRequest box;
+    box.prompt = Texts::kGameEnded;
+    box.title = Texts::kProgramTitle;
+    host_.MsgBox(box);
+    // The box let events run; the main window may have let its board go.
+    if (!mainWindow_.gSpriteMap()) return;
+    mainWindow_.ResetMenus();
+    mainWindow_.gSpriteMap()->ResetBoard(true);
+}
+
+}  // namespace vasq::net

@@ -1,0 +1,74 @@
+#pragma once
+// The main window's side of a network game: the handlers of the network client's game events.
+// They start the network game on the board, pass relayed turn changes and game commands to it
+// and take over received save texts. The main window is reached through NetworkMainWindow, so
+// that the window layer never needs the network layer; the start-up code adapts the main window
+// to it and wires the client's events here (Attach).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "net/CClientCommand.h"
+
+namespace vasq::model {
+class GlobalStatus;
+}  // namespace vasq::model
+
+namespace vasq::board {
+class ControlSaveData;
+class SpriteMap;
+}  // namespace vasq::board
+
+namespace vasq::net {
+
+// What the bridge needs of the main window. The program-wide objects are null when the window
+// no longer holds them; the handlers then do nothing.
+class NetworkMainWindow {
+public:
+    virtual ~NetworkMainWindow() = default;
+    virtual board::SpriteMap* gSpriteMap() const = 0;
+    virtual model::GlobalStatus* gGlobalStatus() const = 0;
+    virtual board::ControlSaveData* gControlSaveData() const = 0;
+    // Status panels "map", "deck", "status".
+    virtual void SetPanelText(std::string_view key, const std::string& text) = 0;
+    // A menu item or menu by name ("mnuOperate").
+    virtual void SetItemEnabled(std::string_view name, bool enabled) = 0;
+    // The no-game state of the menus.
+    virtual void ResetMenus() = 0;
+};
+
+class NetworkBridge {
+public:
+    NetworkBridge(NetworkMainWindow& mainWindow, board::HostServices& host)
+        : mainWindow_(mainWindow), host_(host) {}
+
+    // The client whose game events come here and through which the answers go; null when
+    // there is none (the handlers then send nothing).
+    void SetClient(CClientCommand* client) { client_ = client; }
+    // Points the client's game events at this bridge; the other events are left as they are.
+    void Attach(CClientCommand::Events& events);
+
+    void CCC_GetStart(const CGAME_DATA& in_GameData);
+    void CCC_GetTurn();
+    void CCC_GetSaveConfirm(std::int32_t in_lTurn, const std::string& in_sSaveData);
+    void CCC_GetChange(std::int32_t in_lTurn, const std::string& in_sSaveData);
+    void CCC_GetGameCommand(const std::string& in_sCommand);
+    void CCC_GetEnd();
+
+private:
+    // A running network game on the board; false without the program-wide objects.
+    bool NetworkGameRunning() const;
+    // Restarts the board from a received save text; false (the failure box shown, the running
+    // game and the save data untouched) when the text cannot be played here.
+    bool TakeOver(const std::string& saveText);
+    // The local army for a game restarted from a save text.
+    std::int32_t LocalArmyFor(const board::ControlSaveData& save) const;
+    void Send(const std::string& line);
+
+    NetworkMainWindow& mainWindow_;
+    board::HostServices& host_;
+    CClientCommand* client_ = nullptr;
+};
+
+}  // namespace vasq::net

@@ -1,0 +1,143 @@
+// The main window's side of a running network game: relayed commands, turns and save texts,
+// the end, and every malformed play line a server can send.
+
+#include <gtest/gtest.h>
+
+#include "net/GameMachine.h"
+
+namespace vasq::net {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::Machine;
+using vasq::test::kArcher;
+using vasq::test::kKnight;
+using vasq::test::kScorpion;
+
+class Bridge : public ::testing::Test {
+protected:
+    Bridge() {
+        ann.rig.LogOn();
+        ann.rig.window->ChangeMode(LobbyPlaying, "");
+        ann.board.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher, kScorpion}}, 0);
+        ann.rig.TakeSent();
+    }
+    void Arrive(const std::string& line) { ann.rig.Arrive(line); }
+
+    Machine ann{"Ann", {kKnight}};
+};
+
+TEST_F(Bridge, TheSendersCommandWaitsForTheRelay) {
+    const std::string before = ann.SaveText();
+    EXPECT_TRUE(ann.Board().ExecuteSummon(1, 1, false));
+    EXPECT_EQ(ann.SaveText(), before);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/game Summon 1 1"});
+    // The verb's case does not matter.
+    Arrive("/game SUMMON 1 1");
+    EXPECT_TRUE(ann.Board().Field().Unit(1));
+    EXPECT_NE(ann.SaveText(), before);
+    EXPECT_TRUE(ann.rig.host.boxes.empty());
+}
+
+TEST_F(Bridge, MalformedCommandsAreRefusedAndChangeNothing) {
+    const std::string before = ann.SaveText();
+    for (const char* line : {
+             "/game Jump 1 2", "/game Move 0", "/game Move", "/game", "/game Move x 2",
+             "/game Move 0 1 2", "/game Move  0 1", "/game Move 0 99", "/game Move -1 1",
+             "/game Move 99999 1", "/game Move 2147483648 1", "/game Summon 9 3",
+             "/game Summon -1 3", "/game Summon 0 3", "/game Summon 1 999", "/game Attack 0 999",
+             "/game Attack 0 -3", "/game Heal -7", "/game Heal 0", "/game Occupation 2",
+             "/game Occupation 5000",
+         }) {
+        SCOPED_TRACE(line);
+        ann.rig.host.ExpectBox("不正なコマンドを受信しました。");
+        Arrive(line);
+        ASSERT_TRUE(ann.rig.host.ScriptDone());
+        EXPECT_EQ(ann.rig.host.boxes.back().title, "確認");
+        EXPECT_EQ(ann.rig.host.boxes.back().icon, board::MsgIcon::Critical);
+        EXPECT_EQ(ann.SaveText(), before);
+    }
+    EXPECT_TRUE(ann.rig.TakeSent().empty());
+    EXPECT_TRUE(ann.board.ports.host.boxes.empty());
+}
+
+TEST_F(Bridge, SaveConfirmationAnswersAndTakesOverOnlyWhatCanBePlayedHere) {
+    const std::string running = ann.SaveText();
+    // The same text: answered at once, no question.
+    Arrive("/saveconfirm 0 " + running);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    EXPECT_TRUE(ann.rig.host.boxes.empty());
+
+    std::string missingMap = running;
+    missingMap.replace(missingMap.find("Two"), 3, "Gone");
+    for (const std::string& received : {std::string("garbage"), std::string(), missingMap,
+                                        running.substr(0, running.size() / 2)}) {
+        SCOPED_TRACE(received);
+        ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
+        ann.rig.host.ExpectBox("データが不正なためロードできません。切断します。");
+        Arrive("/saveconfirm 0 " + received);
+        ASSERT_TRUE(ann.rig.host.ScriptDone());
+        EXPECT_EQ(ann.rig.host.boxes.back().title, "エラー発生");
+        EXPECT_EQ(ann.rig.host.boxes.back().icon, board::MsgIcon::None);
+        EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+        EXPECT_EQ(ann.board.saveData.SaveData(), running);
+        EXPECT_EQ(ann.SaveText(), running);
+    }
+    // Declined: refused without touching anything.
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::No);
+    Arrive("/saveconfirm 0 " + missingMap);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+    EXPECT_EQ(ann.SaveText(), running);
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+}
+
+TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
+    // Without a game record the local army is the one that carries the handle name.
+    ann.board.status.sTeamName(1, "Ann");
+    const std::string handedOver = ann.SaveText();
+    Arrive("/game Summon 1 1");
+    ASSERT_NE(ann.SaveText(), handedOver);
+
+    // Refused: the box, and the game goes on.
+    ann.rig.host.ExpectBox("データが不正なためロードできません。切断します。");
+    Arrive("/change 0 garbage");
+    const std::string after = ann.SaveText();
+    EXPECT_TRUE(ann.Board().Field().Unit(1));
+
+    Arrive("/change 0 " + after);  // the same text: nothing
+    Arrive("/change 0 " + handedOver);
+    EXPECT_EQ(ann.SaveText(), handedOver);
+    EXPECT_FALSE(ann.Board().Field().Unit(1));
+    EXPECT_EQ(ann.board.status.MyTeam(), 1);
+    EXPECT_TRUE(ann.board.status.IsNetworkGame());
+    EXPECT_TRUE(ann.rig.TakeSent().empty());
+}
+
+TEST_F(Bridge, EndClosesTheGameAndTheNextStartBuildsAFreshOne) {
+    ann.rig.host.ExpectBox("ゲームが終了しました。");
+    Arrive("/end");
+    EXPECT_EQ(ann.rig.host.boxes.back().title, "Vasq");
+    EXPECT_EQ(ann.menuResets, 1);
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_EQ(ann.board.status.ThisGameMode(), model::gkLocal);
+    EXPECT_EQ(ann.rig.window->mode, LobbyAfterGame);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/member"});
+}
+
+TEST_F(Bridge, NoServerTouchesALocalGame) {
+    ann.board.WriteDeck("~COM1.deck", {kKnight});
+    ann.board.StartLocalGame("Two", {kKnight, kArcher});
+    ASSERT_GT(ann.Board().GameMode(), 0);
+    const std::string before = ann.SaveText();
+    for (const char* line : {"/game Summon 1 1", "/turn", "/change 0 x", "/saveconfirm 0 x", "/end"}) {
+        Arrive(line);
+    }
+    EXPECT_EQ(ann.SaveText(), before);
+    EXPECT_GT(ann.Board().GameMode(), 0);
+    EXPECT_EQ(ann.menuResets, 0);
+    EXPECT_TRUE(ann.rig.host.boxes.empty());
+    EXPECT_EQ(ann.rig.TakeSent(), (Lines{"/nak save", "/member"}));
+}
+
+}  // namespace
+}  // namespace vasq::net

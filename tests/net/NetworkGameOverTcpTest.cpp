@@ -1,0 +1,329 @@
+// Whole network games over loopback TCP against the test lobby server: two and three machines
+// in one process, each with its own board, game status, save data, client and main window
+// stand-in. Set-up, relayed play, turn hand-overs, the end, a second game, a resumed game, a
+// cut connection, and hostile lines; with whole, one-byte and coalesced delivery.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "board/GameCommand.h"
+#include "model/MapFieldData.h"
+#include "net/GameMachine.h"
+#include "support/lobby/LobbyServer.h"
+
+namespace vasq::net {
+namespace {
+
+using board::GameCommand;
+using test::Machine;
+using testsupport::LobbyServer;
+using vasq::test::kArcher;
+using vasq::test::kKnight;
+using vasq::test::kScorpion;
+
+// The server and the machines at it.
+class Table {
+public:
+    explicit Table(LobbyServer::Delivery delivery) {
+        EXPECT_TRUE(server.Start());
+        server.SetDelivery(delivery);
+    }
+    ~Table() {
+        // The program folder is process-wide: the machines go in the reverse order of their
+        // making.
+        while (!machines.empty()) machines.pop_back();
+    }
+
+    Machine& Add(const std::string& handle, std::vector<std::int32_t> deck) {
+        machines.push_back(std::make_unique<Machine>(handle, std::move(deck), server.Port()));
+        Machine& m = *machines.back();
+        m.rig.window->client().Connect();
+        EXPECT_TRUE(LobbyServer::PumpUntil([&] { return m.rig.window->mode == LobbyInLobby; }));
+        return m;
+    }
+
+    // The first machine opens the room (or resumes it with a save text), the others join, and
+    // the players take the seats in order; then the map, the decks and the start.
+    bool OpenRoom(const std::string& game, const std::vector<Machine*>& players,
+                  const std::string& resumeText = {}) {
+        Machine& owner = *players.front();
+        owner.Say(resumeText.empty() ? "/create " + game + " 0.0602"
+                                     : "/resume " + game + " 0.0602 " + resumeText);
+        for (Machine* m : players) {
+            if (m != &owner) m->Say("/join " + game + " 0.0602");
+        }
+        if (!LobbyServer::PumpUntil([&] { return server.Members(game).size() == players.size(); })) {
+            return false;
+        }
+        for (std::size_t seat = 0; seat < players.size(); ++seat) {
+            owner.Say("/team " + std::to_string(seat + 1) + " " + Handle(*players[seat]));
+        }
+        const std::size_t armies = players.size();
+        owner.Say("/map " + std::string(armies == 2 ? "Two" : "Three") + "\r\n1.0\r\nTester\r\n" +
+                  std::to_string(armies));
+        return true;
+    }
+
+    bool Start(const std::vector<Machine*>& players) {
+        std::vector<int> startsBefore;
+        for (Machine* m : players) {
+            m->rig.host.AnswerFileDialog(m->DeckPath());
+            startsBefore.push_back(m->starts);
+        }
+        players.front()->Say("/start");
+        return LobbyServer::PumpUntil([&] {
+            for (std::size_t k = 0; k < players.size(); ++k) {
+                if (players[k]->starts == startsBefore[k] || !players[k]->Playing()) return false;
+            }
+            return true;
+        });
+    }
+
+    // Every playing machine's save text is the same.
+    void ExpectInStep(const std::vector<Machine*>& players) {
+        const std::string first = players.front()->SaveText();
+        for (Machine* m : players) EXPECT_EQ(m->SaveText(), first) << Handle(*m);
+    }
+
+    // The sender's command goes out and changes nothing until the server relays it back;
+    // then it is applied on every machine.
+    void Play(Machine& sender, const GameCommand& command, const std::vector<Machine*>& players) {
+        SCOPED_TRACE(board::FormatGameCommand(command));
+        std::vector<int> before;
+        for (Machine* m : players) before.push_back(m->commands);
+        const std::string text = sender.SaveText();
+        EXPECT_TRUE(sender.Board().Execute(command, false));
+        EXPECT_EQ(sender.SaveText(), text);
+        ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+            for (std::size_t k = 0; k < players.size(); ++k) {
+                if (players[k]->commands == before[k]) return false;
+            }
+            return true;
+        }));
+        EXPECT_NE(sender.SaveText(), text);
+        ExpectInStep(players);
+    }
+
+    // The turn ends on every machine; the machine whose army's turn begins hands its state
+    // to the others, who hold the same text already.
+    void EndTurn(Machine& sender, const std::vector<Machine*>& players) {
+        std::vector<int> turns;
+        std::vector<int> changes;
+        for (Machine* m : players) {
+            turns.push_back(m->turns);
+            changes.push_back(m->changes);
+        }
+        const std::int32_t next = (sender.Board().CurrentTeam() + 1) % static_cast<std::int32_t>(players.size());
+        sender.Board().SetMode(board::cmTurnEnd);
+        ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+            for (std::size_t k = 0; k < players.size(); ++k) {
+                const bool handsOver = players[k]->board.status.MyTeam() == next;
+                if (players[k]->turns == turns[k]) return false;
+                if (!handsOver && players[k]->changes == changes[k]) return false;
+            }
+            return true;
+        }));
+        for (Machine* m : players) EXPECT_EQ(m->Board().CurrentTeam(), next);
+        ExpectInStep(players);
+    }
+
+    static std::string Handle(const Machine& m) { return m.rig.client->ClientInfo().HandleName; }
+
+    LobbyServer server;
+    std::vector<std::unique_ptr<Machine>> machines;
+};
+
+class NetworkGameOverTcp : public ::testing::TestWithParam<LobbyServer::Delivery> {};
+
+// The first game of Blue (Ann) and Red (Bob) on "Two", up to Blue's second turn; the save text
+// at its end.
+std::string PlayFirstGame(Table& table, Machine& ann, Machine& bob) {
+    const std::vector<Machine*> both = {&ann, &bob};
+    EXPECT_TRUE(table.OpenRoom("g1", both));
+    EXPECT_TRUE(table.Start(both));
+    if (::testing::Test::HasFailure()) return {};
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
+    EXPECT_EQ(bob.board.status.MyTeam(), 1);
+    EXPECT_EQ(bob.board.status.sTeamName(0), "Ann");
+    EXPECT_EQ(bob.panels["deck"], "Deck: 設定完了");
+    table.ExpectInStep(both);
+
+    table.Play(ann, GameCommand::Summon(1, 1), both);
+    table.Play(ann, GameCommand::Move(1, 2), both);
+    table.EndTurn(ann, both);
+    table.Play(bob, GameCommand::Summon(1, 18), both);
+    table.Play(bob, GameCommand::Move(18, 13), both);
+    table.EndTurn(bob, both);
+    // Blue's Knight strikes Red's, Red repairs his, and Blue's takes the neutral gate.
+    table.Play(ann, GameCommand::Move(2, 7), both);
+    table.Play(ann, GameCommand::Attack(7, 14), both);
+    table.EndTurn(ann, both);
+    table.Play(bob, GameCommand::Heal(13), both);
+    table.EndTurn(bob, both);
+    table.Play(ann, GameCommand::Move(7, 6), both);
+    table.Play(ann, GameCommand::Occupation(6), both);
+    for (Machine* m : both) {
+        EXPECT_EQ(m->Board().Field().TerrainID(6), model::ArmyGateTerrain(0));
+        EXPECT_EQ(m->Board().CombatCount(), 1);
+        EXPECT_TRUE(m->rig.host.boxes.empty());
+    }
+    EXPECT_EQ(ann.Board().dicCombat(), bob.Board().dicCombat());
+
+    // A hostile line is refused alike everywhere and leaves every board as it was.
+    const std::string before = ann.SaveText();
+    for (Machine* m : both) {
+        m->rig.host.ExpectBox("不正なコマンドを受信しました。");
+        table.server.Send(table.server.ConnectionOf(Table::Handle(*m)), "/game Move 0 99");
+    }
+    EXPECT_TRUE(LobbyServer::PumpUntil([&] { return ann.rig.host.ScriptDone() && bob.rig.host.ScriptDone(); }));
+    for (Machine* m : both) EXPECT_EQ(m->SaveText(), before);
+    return before;
+}
+
+TEST(NetworkGameOverTcp, EveryDeliveryEndsTheSameGameWithTheSameSaveText) {
+    std::vector<std::string> endings;
+    for (LobbyServer::Delivery delivery : {LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
+                                           LobbyServer::Delivery::Coalesced}) {
+        SCOPED_TRACE(static_cast<int>(delivery));
+        Table table(delivery);
+        Machine& ann = table.Add("Ann", {kKnight, kArcher});
+        Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
+        endings.push_back(PlayFirstGame(table, ann, bob));
+        ASSERT_FALSE(::testing::Test::HasFailure());
+    }
+    EXPECT_EQ(endings[1], endings[0]);
+    EXPECT_EQ(endings[2], endings[0]);
+}
+
+TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectionIsCut) {
+    Table table(GetParam());
+    Machine& ann = table.Add("Ann", {kKnight, kArcher});
+    Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
+    PlayFirstGame(table, ann, bob);
+    ASSERT_FALSE(HasFailure());
+
+    // Bob leaves the room: Ann's game closes; Bob closes his with the game end command.
+    ann.rig.host.ExpectBox("ゲームが終了しました。");
+    bob.Say("/exit");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1; }));
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_EQ(ann.menuResets, 1);
+    EXPECT_EQ(ann.rig.window->mode, LobbyAfterGame);
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return bob.rig.window->mode == LobbyInLobby; }));
+    bob.Board().ResetBoard(true);
+
+    // The second game in the same run, in the same room.
+    const std::vector<Machine*> both = {&ann, &bob};
+    bob.Say("/join g1 0.0602");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return table.server.Members("g1").size() == 2; }));
+    ann.Say("/team 2 Bob");
+    ASSERT_TRUE(table.Start(both));
+    EXPECT_EQ(ann.Board().CombatCount(), 0);
+    table.ExpectInStep(both);
+    table.Play(ann, GameCommand::Summon(1, 1), both);
+
+    // Bob's connection is cut: Ann gets the end; Bob's board keeps its game and sends nothing.
+    bob.rig.host.tolerateSocketError = true;
+    const std::string bobsGame = bob.SaveText();
+    const std::size_t bobsLines = table.server.LinesFrom("Bob").size();
+    ann.rig.host.ExpectBox("ゲームが終了しました。");
+    table.server.Cut(table.server.ConnectionOf("Bob"));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 2 && bob.rig.window->mode == LobbyOffline; }));
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_TRUE(bob.Playing());
+    EXPECT_EQ(bob.SaveText(), bobsGame);
+    // A command that passes the board's checks goes to a client without a connection.
+    EXPECT_TRUE(bob.Board().ExecuteMove(1, 2, false));
+    ann.Say("/list");
+    ASSERT_TRUE(table.server.WaitForLine("Ann", "/list"));
+    EXPECT_EQ(bob.SaveText(), bobsGame);
+    EXPECT_EQ(table.server.LinesFrom("Bob").size(), bobsLines);
+    EXPECT_EQ(bob.ends, 0);
+}
+
+TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
+    Table table(GetParam());
+    Machine& ann = table.Add("Ann", {kKnight, kArcher});
+    Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
+    PlayFirstGame(table, ann, bob);
+    const std::vector<Machine*> both = {&ann, &bob};
+    table.EndTurn(ann, both);
+    ASSERT_FALSE(HasFailure());
+    // The state as handed over at the start of Red's turn, saved by Ann.
+    const std::string saved = ann.SaveText();
+
+    ann.rig.host.ExpectBox("ゲームが終了しました。");
+    bob.Say("/exit");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1 && bob.rig.window->mode == LobbyInLobby; }));
+    bob.Board().ResetBoard(true);
+    ann.Say("/exit");
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.rig.window->mode == LobbyInLobby; }));
+
+    // The resumed room starts a fresh game, then confirms the saved text: every machine takes
+    // it over and goes on at the saved turn with its own army.
+    ASSERT_TRUE(table.OpenRoom("g2", both, saved));
+    for (Machine* m : both) m->rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
+    ASSERT_TRUE(table.Start(both));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+        return ann.confirmations == 1 && bob.confirmations == 1 &&
+               table.server.State("g2") == LobbyServer::StatePlayGame;
+    }));
+    for (Machine* m : both) {
+        EXPECT_TRUE(m->rig.host.ScriptDone());
+        EXPECT_EQ(m->SaveText(), saved);
+        EXPECT_EQ(m->Board().CurrentTeam(), 1);
+        EXPECT_TRUE(m->Playing());
+    }
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
+    EXPECT_EQ(bob.board.status.MyTeam(), 1);
+    EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+    table.Play(bob, GameCommand::Move(13, 18), both);
+    table.EndTurn(bob, both);
+}
+
+TEST_P(NetworkGameOverTcp, ThreeMachinesPlayUntilOneIsCut) {
+    Table table(GetParam());
+    Machine& ann = table.Add("Ann", {kKnight});
+    Machine& bob = table.Add("Bob", {kKnight});
+    Machine& cid = table.Add("Cid", {kKnight});
+    const std::vector<Machine*> all = {&ann, &bob, &cid};
+    ASSERT_TRUE(table.OpenRoom("g3", all));
+    ASSERT_TRUE(table.Start(all));
+    EXPECT_EQ(cid.board.status.MyTeam(), 2);
+    EXPECT_EQ(ann.board.status.sTeamName(2), "Cid");
+    table.ExpectInStep(all);
+    table.Play(ann, GameCommand::Summon(1, 1), all);
+    table.EndTurn(ann, all);
+    table.Play(bob, GameCommand::Summon(1, 18), all);
+    table.EndTurn(bob, all);
+    // Yellow cannot afford a Knight yet and only ends its turn.
+    table.EndTurn(cid, all);
+    table.Play(ann, GameCommand::Move(1, 2), all);
+    ASSERT_FALSE(HasFailure());
+
+    cid.rig.host.tolerateSocketError = true;
+    for (Machine* m : {&ann, &bob}) m->rig.host.ExpectBox("ゲームが終了しました。");
+    table.server.Cut(table.server.ConnectionOf("Cid"));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1 && bob.ends == 1; }));
+    for (Machine* m : {&ann, &bob}) EXPECT_EQ(m->Board().GameMode(), 0);
+    EXPECT_TRUE(cid.Playing());
+}
+
+std::string DeliveryName(const ::testing::TestParamInfo<LobbyServer::Delivery>& info) {
+    switch (info.param) {
+        case LobbyServer::Delivery::Whole: return "Whole";
+        case LobbyServer::Delivery::OneByte: return "OneByte";
+        case LobbyServer::Delivery::Coalesced: return "Coalesced";
+    }
+    return "Other";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliveries, NetworkGameOverTcp,
+                         ::testing::Values(LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
+                                           LobbyServer::Delivery::Coalesced),
+                         DeliveryName);
+
+}  // namespace
+}  // namespace vasq::net
