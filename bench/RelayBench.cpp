@@ -163,9 +163,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     vasq::ui::InstallInterfaceFonts();
     const Timings t = RunBenchmarks(argc, argv);
-    PrintLimitRow("relayed command applied on 2 machines (median)",
+    PrintLimitRow("relayed command, 2 machines (median)",
                   Find(t, "BM_RelayCommand/iterations:500/manual_time#median_s"), 0.002, "ms");
-    PrintInfoRow("turn hand-over with change text, 2 machines (median)",
+    PrintInfoRow("turn hand-over with change text (median)",
                  Find(t, "BM_RelayTurnHandOver/iterations:200/manual_time#median_s"), "ms");
     return 0;
 }
