@@ -10,12 +10,12 @@ build="${BUILD_DIR:-build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j8 --target bench_board bench_memory bench_startup >/dev/null
+cmake --build "$build" -j8 --target bench_board bench_memory bench_startup bench_relay >/dev/null
 
 log="$build/bench/last-run.txt"
 : >"$log"
 rows=()
-for program in bench_board bench_memory bench_startup; do
+for program in bench_board bench_memory bench_startup bench_relay; do
   echo "running $program ..." >&2
   output="$("$build/bench/$program" "$@" 2>&1)" || { echo "$output" >&2; exit 1; }
   printf '%s\n' "$output" >>"$log"
