@@ -151,11 +151,11 @@ protected:
     }
 
     void WriteMap(const std::string& file, const std::string& name, const std::string& author) {
-        test::MapLayout spec;
-        spec.name = name;
-        spec.author = author;
-        spec.starts = {{0, 0, 1, 1}, {1, 0, 4, 2}};
-        folder_.Write("MAP/" + file, platform::Utf8ToAnsi(test::MapFileText(spec)));
+        test::MapLayout layout;
+        layout.name = name;
+        layout.author = author;
+        layout.starts = {{0, 0, 1, 1}, {1, 0, 4, 2}};
+        folder_.Write("MAP/" + file, platform::Utf8ToAnsi(test::MapFileText(layout)));
     }
 
     std::string Page(const std::string& caption) const {
