@@ -29,11 +29,16 @@ constexpr std::string_view SaveFolder = "Save";
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::int32_t kArmies = 4;
 
+// Room for six numbers of 32 bits, their commas and a line end.
+constexpr std::size_t kUnitLineRoom = 6 * 11 + 5 + 2;
+
+char* WriteNumber(char* at, std::int32_t value) {
+    return std::to_chars(at, at + 11, value).ptr;
+}
+
 void AppendNumber(std::string& out, std::int32_t value) {
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    // A few characters each: added one by one, they cost less than a copy call.
-    for (const char* digit = digits; digit != end; ++digit) out.push_back(*digit);
+    char digits[11];
+    out.append(digits, WriteNumber(digits, value));
 }
 
 void AppendJoined(std::string& out, std::initializer_list<std::int32_t> values) {
@@ -211,9 +216,19 @@ std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
             for (std::int32_t slot = 0; slot < slots; ++slot) {
                 const model::UnitInformation* unit = live.Unit(team, slot);
                 if (unit == nullptr || unit->myuuUnitConstantData() == nullptr) continue;
-                AppendJoined(out, {slot, unit->myuuUnitConstantData()->myudID(), unit->myuuHitPoint(),
-                                   unit->myuuCondition(), unit->myuuDisableTurn(), unit->myuuNowPosition()});
-                out += kLineEnd;
+                // The line is written in place and added in one go: a unit line is a few dozen
+                // characters, and adding them one by one costs more than the numbers.
+                char line[kUnitLineRoom];
+                char* at = line;
+                for (std::int32_t value : {slot, unit->myuuUnitConstantData()->myudID(), unit->myuuHitPoint(),
+                                           static_cast<std::int32_t>(unit->myuuCondition()),
+                                           unit->myuuDisableTurn(), unit->myuuNowPosition()}) {
+                    at = WriteNumber(at, value);
+                    *at++ = ',';
+                }
+                at[-1] = '\r';
+                *at++ = '\n';
+                out.append(line, at);
             }
         }
         out += kLineEnd;

@@ -12,42 +12,59 @@ namespace {
 constexpr std::size_t kHeaderLines = 9;
 constexpr std::int32_t kArmies = 4;
 
-// Lines of a text in which every line ends with CR LF; nullopt for a lone CR or LF, or for a
-// last line without its CR LF (a text cut short).
-std::optional<std::vector<std::string_view>> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-    std::size_t start = 0;
-    while (start < text.size()) {
+// The lines of a text in which every line ends with CR LF, taken one at a time: a lone CR or
+// LF, or a last line without its CR LF (a text cut short), makes the text bad.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return at_ == text_.size(); }
+    std::size_t Offset() const { return at_; }
+    void SkipTo(std::size_t offset) { at_ = offset; }
+
+    // The next line; false at the end or when the text is bad there.
+    bool Next(std::string_view& line) {
+        if (AtEnd()) return false;
         // Every LF must be the end of a CR LF, so the next LF ends the line or the text is bad.
-        const std::size_t lf = text.find('\n', start);
-        if (lf == std::string_view::npos || lf == start || text[lf - 1] != '\r') return std::nullopt;
-        const std::string_view line = text.substr(start, lf - 1 - start);
-        if (line.find('\r') != std::string_view::npos) return std::nullopt;
-        lines.push_back(line);
-        start = lf + 1;
+        const std::size_t lf = text_.find('\n', at_);
+        if (lf == std::string_view::npos || lf == at_ || text_[lf - 1] != '\r') return false;
+        line = text_.substr(at_, lf - 1 - at_);
+        if (line.find('\r') != std::string_view::npos) return false;
+        at_ = lf + 1;
+        return true;
     }
-    return lines;
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+// One whole number at text[at]: an optional "-" and one to ten digits, within 32 bits; at moves
+// past it. What follows is left to the caller.
+inline bool ReadDigits(std::string_view text, std::size_t& at, std::int32_t& number) {
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) ++at;
+    const std::size_t digitsFrom = at;
+    std::int64_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (at - digitsFrom >= 10) return false;
+        value = value * 10 + (text[at] - '0');
+    }
+    if (at == digitsFrom) return false;
+    if (negative) value = -value;
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    number = static_cast<std::int32_t>(value);
+    return true;
 }
 
 // The whole number from text[at] up to the next "," or the end, read as ReadWholeNumber reads
 // it, in one pass; at moves to that "," or the end. nullopt for a field that is no number.
 std::optional<std::int32_t> ReadNumberField(std::string_view text, std::size_t& at) {
-    const bool negative = at < text.size() && text[at] == '-';
-    if (negative) ++at;
-    const std::size_t digitsFrom = at;
-    std::int64_t value = 0;
-    for (; at < text.size() && text[at] != ','; ++at) {
-        const char c = text[at];
-        if (c < '0' || c > '9' || at - digitsFrom >= 10) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (at == digitsFrom) return std::nullopt;
-    if (negative) value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    if (!ReadDigits(text, at, value) || (at < text.size() && text[at] != ',')) return std::nullopt;
+    return value;
 }
 
 // A line of exactly N whole numbers separated by ",".
@@ -89,9 +106,17 @@ bool IsCondition(std::int32_t value) {
     return value == -1 || value == 0 || value == 1 || (value >= 2 && value <= 14 && value % 2 == 0);
 }
 
-std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t unitTypeCount) {
+// A unit line read straight from the text at `at`, through its CR LF: six whole numbers parted by
+// ",", as a line of its own would be read. The unit lines are most of a save text, so they are
+// not cut into lines first.
+std::optional<SaveUnitLine> ReadUnitLine(std::string_view text, std::size_t& at, std::int32_t unitTypeCount) {
     std::array<std::int32_t, 6> value{};
-    if (!ReadNumbers(line, value)) return std::nullopt;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!ReadDigits(text, at, value[i]) || at >= text.size()) return std::nullopt;
+        const char end = i + 1 < value.size() ? ',' : '\r';
+        if (text[at++] != end) return std::nullopt;
+    }
+    if (at >= text.size() || text[at++] != '\n') return std::nullopt;
     SaveUnitLine unit;
     unit.Slot = value[0];
     unit.TypeID = value[1];
@@ -110,26 +135,18 @@ std::optional<SaveUnitLine> ReadUnitLine(std::string_view line, std::int32_t uni
 }  // namespace
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
-    if (text.empty()) return std::nullopt;
-    const bool negative = text.front() == '-';
-    const std::size_t digitsFrom = negative ? 1 : 0;
-    if (digitsFrom == text.size() || text.size() - digitsFrom > 10) return std::nullopt;
-    std::int64_t value = 0;
-    for (std::size_t i = digitsFrom; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        value = value * 10 + (text[i] - '0');
-    }
-    if (negative) value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
+    std::size_t at = 0;
+    std::int32_t value = 0;
+    if (!ReadDigits(text, at, value) || at != text.size()) return std::nullopt;
+    return value;
 }
 
 std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t UnitTypeCount) {
-    auto lines = SplitLines(text);
-    if (!lines || lines->size() < kHeaderLines + 1) return std::nullopt;
-    const auto& line = *lines;
+    LineCursor lines(text);
+    std::array<std::string_view, kHeaderLines + 1> line;
+    for (std::string_view& header : line) {
+        if (!lines.Next(header)) return std::nullopt;
+    }
 
     SaveTextFields fields;
     fields.MapName = std::string(line[0]);
@@ -160,9 +177,10 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
 
     // Army blocks: a header line, the unit lines, an empty line. An empty line where a header
     // would stand ends the blocks; only empty lines may follow.
-    std::size_t at = kHeaderLines + 1;
-    while (at < line.size() && !line[at].empty()) {
-        const std::string_view header = line[at];
+    std::string_view header;
+    while (!lines.AtEnd()) {
+        if (!lines.Next(header)) return std::nullopt;
+        if (header.empty()) break;
         const std::size_t comma = header.find(',');
         auto army = comma != std::string_view::npos ? ReadWholeNumber(header.substr(0, comma)) : std::nullopt;
         if (!army || *army != static_cast<std::int32_t>(fields.Armies.size()) || *army >= kArmies) {
@@ -171,21 +189,19 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
         // A name holding "," comes back cut at it.
         const std::string_view name = header.substr(comma + 1);
         SaveArmyBlock block{std::string(name.substr(0, name.find(','))), {}};
-        // Room for the block's unit lines, up to the empty line that ends it.
-        std::size_t blockEnd = at + 1;
-        while (blockEnd < line.size() && !line[blockEnd].empty()) ++blockEnd;
-        block.Units.reserve(blockEnd - at - 1);
-        for (++at; at < line.size() && !line[at].empty(); ++at) {
-            auto unit = ReadUnitLine(line[at], UnitTypeCount);
+        std::size_t at = lines.Offset();
+        for (;;) {
+            if (at == text.size()) return std::nullopt;  // the block's empty line is missing
+            if (text.compare(at, 2, "\r\n") == 0) break;
+            auto unit = ReadUnitLine(text, at, UnitTypeCount);
             if (!unit) return std::nullopt;
             block.Units.push_back(*unit);
         }
-        if (at == line.size()) return std::nullopt;
-        ++at;
+        lines.SkipTo(at + 2);
         fields.Armies.push_back(std::move(block));
     }
-    for (; at < line.size(); ++at) {
-        if (!line[at].empty()) return std::nullopt;
+    for (std::string_view rest; !lines.AtEnd();) {
+        if (!lines.Next(rest) || !rest.empty()) return std::nullopt;
     }
     return fields;
 }
