@@ -286,8 +286,8 @@ std::string ControlSaveData::PlayerName(std::int32_t Index) const {
 UnitRef ControlSaveData::UnitData(std::int32_t TeamIndex, std::int32_t UnitIndex) const {
     if (TeamIndex < 0 || TeamIndex >= kArmies) return nullptr;
     const auto& row = grid_[TeamIndex];
-    if (UnitIndex < 0 || UnitIndex >= static_cast<std::int32_t>(row.size())) return nullptr;
-    return row[UnitIndex];
+    if (UnitIndex < 0 || UnitIndex >= static_cast<std::int32_t>(row.size()) || !row[UnitIndex]) return nullptr;
+    return UnitRef(units_, row[UnitIndex]);
 }
 
 bool ControlSaveData::ParseSaveData(const std::string& text) {
@@ -301,27 +301,32 @@ bool ControlSaveData::ParseSaveData(const std::string& text) {
         return false;
     }
 
-    // Slot k of an army holds the unit whose line names slot k.
+    // Slot k of an army holds the unit whose line names slot k. The units are made together:
+    // a save holds hundreds of them, and one allocation each cost more than reading them.
+    std::size_t unitCount = 0;
+    for (const SaveArmyBlock& block : fields->Armies) unitCount += block.Units.size();
+    auto units = std::make_shared<model::UnitInformation[]>(unitCount);
     decltype(grid_) grid;
-    for (auto& row : grid) row.resize(static_cast<std::size_t>(map->MaxSummonUnit) + 1);
+    for (auto& row : grid) row.assign(static_cast<std::size_t>(map->MaxSummonUnit) + 1, nullptr);
+    model::UnitInformation* unit = units.get();
     for (std::int32_t team = 0; team < static_cast<std::int32_t>(fields->Armies.size()); ++team) {
         for (const SaveUnitLine& line : fields->Armies[team].Units) {
             // The Master is the block's army's own, whichever Master ID the line names.
             const model::UnitDataRef& type =
                 line.TypeID >= 0 ? catalogue.UnitTypes[line.TypeID] : catalogue.Masters[team];
             if (!type) return false;
-            auto unit = std::make_shared<model::UnitInformation>();
             unit->CreateUnitInfo(line.Slot, team, type.get(), line.Cell);
             unit->myuuHitPoint(line.HitPoint);
             unit->myuuDisableTurn(line.DisableTurn);
             unit->SetConditionDirect(line.Condition);
-            grid[team][line.Slot] = std::move(unit);
+            grid[team][line.Slot] = unit++;
         }
     }
 
     saveData_ = text;
     parsed_ = std::move(*fields);
     parsedMap_ = map->Map;
+    units_ = std::move(units);
     grid_ = std::move(grid);
     return true;
 }

@@ -166,8 +166,10 @@ private:
     SaveTextFields parsed_;
     MapDataRef parsedMap_;
     bool refusedByMap_ = false;
-    // [army][slot], slots 0 to the map's MaxSummonUnit.
-    std::array<std::vector<UnitRef>, 4> grid_;
+    // The restored units, made in one block, and [army][slot] pointing into it (slots 0 to the
+    // map's MaxSummonUnit). A unit handed out shares the block.
+    std::shared_ptr<model::UnitInformation[]> units_;
+    std::array<std::vector<model::UnitInformation*>, 4> grid_;
 };
 
 }  // namespace vasq::board
