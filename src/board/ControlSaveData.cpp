@@ -153,7 +153,7 @@ bool ControlSaveData::RefreshData(const SaveSource& live) {
     saved += kLineEnd;
     saved += MakeGateSection(live);
     saved += kLineEnd;
-    saved += MakeUnitSection(live);
+    AppendUnitSection(saved, live);
     saved += kLineEnd;
     saveData_ = std::move(saved);
     nowSaveTurn_ = live.TrunCount();
@@ -201,12 +201,11 @@ std::string ControlSaveData::MakeGateSection(const SaveSource& live) const {
     return out;
 }
 
-std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
-    std::string out;
+void ControlSaveData::AppendUnitSection(std::string& out, const SaveSource& live) const {
     const std::int32_t teams = live.TeamCount();
     const std::int32_t slots = live.SlotCount();
     // Room for a line per slot, so the text is not moved as it grows.
-    out.reserve(static_cast<std::size_t>(std::max(teams, 0)) * (static_cast<std::size_t>(std::max(slots, 0)) * 24 + 32));
+    out.reserve(out.size() + static_cast<std::size_t>(std::max(teams, 0)) * (static_cast<std::size_t>(std::max(slots, 0)) * 24 + 32));
     for (std::int32_t team = 0; team < teams; ++team) {
         AppendNumber(out, team);
         out += ',';
@@ -233,7 +232,6 @@ std::string ControlSaveData::MakeUnitSection(const SaveSource& live) const {
         }
         out += kLineEnd;
     }
-    return out;
 }
 
 std::optional<std::string> ControlSaveData::ChooseFile(bool saving) const {

@@ -156,7 +156,7 @@ private:
     std::string MakeTurnSection(const SaveSource& live) const;
     std::string MakeFieldPowerSection(const SaveSource& live) const;
     std::string MakeGateSection(const SaveSource& live) const;
-    std::string MakeUnitSection(const SaveSource& live) const;
+    void AppendUnitSection(std::string& out, const SaveSource& live) const;
     std::optional<std::string> ChooseFile(bool saving) const;
 
     std::int32_t classDebugID_;

@@ -42,20 +42,22 @@ private:
 // One whole number at text[at]: an optional "-" and one to ten digits, within 32 bits; at moves
 // past it. What follows is left to the caller.
 inline bool ReadDigits(std::string_view text, std::size_t& at, std::int32_t& number) {
-    const bool negative = at < text.size() && text[at] == '-';
-    if (negative) ++at;
-    const std::size_t digitsFrom = at;
-    std::int64_t value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        if (at - digitsFrom >= 10) return false;
-        value = value * 10 + (text[at] - '0');
+    const char* p = text.data() + at;
+    const char* const end = text.data() + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    // Eleven digits are enough to tell a number that has too many.
+    const char* const stop = end - p > 11 ? p + 11 : end;
+    std::uint64_t value = 0;
+    for (; p != stop; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9) break;
+        value = value * 10 + digit;
     }
-    if (at == digitsFrom) return false;
-    if (negative) value = -value;
-    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-        return false;
-    }
-    number = static_cast<std::int32_t>(value);
+    at = static_cast<std::size_t>(p - text.data());
+    if (p == digits || p - digits > 10 || value > (negative ? 2147483648ULL : 2147483647ULL)) return false;
+    number = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
     return true;
 }
 

@@ -49,9 +49,10 @@ void UnitInformation::CreateUnitInfo(std::int32_t ID, std::int32_t TeamNumber,
     teamNumber_ = static_cast<std::int16_t>(TeamNumber);
     nowPosition_ = Position;
     unitConstantData_ = UnitInfo;
-    name_ = Type().myudName();
-    restMovePoint_ = Type().myudMoveCount();
-    hitPoint_ = Type().myudHitPoint();
+    const UnitData& type = Type();
+    name_ = type.myudName();
+    restMovePoint_ = type.myudMoveCount();
+    hitPoint_ = type.myudHitPoint();
     condition_ = ucNotSummoned;
     disableTurn_ = 0;
     attackAbleFlag_ = false;
