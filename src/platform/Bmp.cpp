@@ -1,6 +1,8 @@
 #include "platform/Bmp.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/ProgramFolder.h"
 
@@ -91,21 +93,29 @@ std::optional<Raster> DecodeBmp(std::string_view bytes, std::string* error) {
     if (dataOffset > size || dataSize > size - dataOffset) return Refuse(error, "bitmap pixel data runs past the end of the file");
 
     Raster raster(static_cast<int>(width), static_cast<int>(height), 0);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::int64_t row = 0; row < height; ++row) {
-        const std::size_t rowStart = dataOffset + static_cast<std::uint64_t>(row) * stride;
-        const int y = static_cast<int>(topDown ? row : height - 1 - row);
-        for (std::int64_t x = 0; x < width; ++x) {
-            std::uint32_t rgb;
-            if (bitCount == 24) {
-                const std::size_t at = rowStart + x * 3;
-                rgb = Rgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
-                          static_cast<unsigned char>(bytes[at]));
-            } else {
-                const auto index = static_cast<unsigned char>(bytes[rowStart + x]);
-                if (index >= palette.size()) return Refuse(error, "bitmap pixel refers to a colour beyond its palette");
-                rgb = palette[index];
+        const unsigned char* in = data + dataOffset + static_cast<std::uint64_t>(row) * stride;
+        std::uint32_t* out = raster.Row(static_cast<int>(topDown ? row : height - 1 - row));
+        // Whole rows at a time: the strips are read at every start.
+        if (bitCount == 24) {
+            std::int64_t x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Blue, green and red read as one word are the pixel's 0x00RRGGBB once the next
+                // pixel's byte is masked off. The row's last pixel is read byte by byte: the
+                // last row may end the file.
+                for (; x + 1 < width; ++x, in += 3) {
+                    std::uint32_t word;
+                    std::memcpy(&word, in, sizeof word);
+                    out[x] = word & 0xFFFFFF;
+                }
             }
-            raster.Set(static_cast<int>(x), y, rgb);
+            for (; x < width; ++x, in += 3) out[x] = Rgb(in[2], in[1], in[0]);
+        } else {
+            for (std::int64_t x = 0; x < width; ++x) {
+                if (in[x] >= palette.size()) return Refuse(error, "bitmap pixel refers to a colour beyond its palette");
+                out[x] = palette[in[x]];
+            }
         }
     }
     return raster;

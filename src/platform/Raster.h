@@ -33,6 +33,9 @@ public:
     void Blit2x(int dx, int dy, int w, int h, const Raster& src, int sx, int sy, RasterOp op);
 
     const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+    // The Width() pixels of row y (0 <= y < Height()), for filling a whole row at once; the
+    // caller keeps the top byte of each 0.
+    std::uint32_t* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
     bool operator==(const Raster& other) const = default;
 
 private:
