@@ -39,7 +39,7 @@ QPixmap frmSplash::Picture() {
     // fonts nor path drawing at start-up.
     static const bool registered = (RegisterSplashResource(), true);
     (void)registered;
-    return QPixmap(QStringLiteral(":/splash.png"));
+    return QPixmap(QStringLiteral(":/splash.bmp"));
 }
 
 }  // namespace vasq::ui

@@ -1,4 +1,4 @@
-// Draws the splash picture and writes it as src/ui/splash.png, which the game shows as it is.
+// Draws the splash picture and writes it as src/ui/splash.bmp, which the game shows as it is.
 // Not part of the game's build: run tools/make-splash.sh.
 
 #include <cmath>
@@ -82,11 +82,11 @@ QPixmap Picture() {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: splashgen <output.png>\n");
+        std::fprintf(stderr, "usage: splashgen <output.bmp>\n");
         return 2;
     }
     InstallInterfaceFonts();
     // A 24-bit picture, as the splash window's is.
     const QImage image = Picture().toImage().convertToFormat(QImage::Format_RGB888);
-    return image.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    return image.save(QString::fromLocal8Bit(argv[1]), "BMP") ? 0 : 1;
 }
