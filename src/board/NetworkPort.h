@@ -19,21 +19,9 @@ public:
     virtual void CCCTurn() = 0;
     // "/change <turn> <save text>": hands the game state over at a turn change.
     virtual void CCCChange(std::int32_t TurnCount, const std::string& SaveData) = 0;
-    // "/game <command>": one game command in the text form of FormatGameCommand.
+    // "/game <command>": one game command in the text form of FormatGameCommand; it stands for
+    // the senders of the five verbs (move, occupation, attack, summon, repair).
     virtual void CCCCommand(const GameCommand& command) = 0;
-
-    void CCCCommandMove(std::int32_t FromIndex, std::int32_t ToIndex) {
-        CCCCommand(GameCommand::Move(FromIndex, ToIndex));
-    }
-    void CCCCommandOcupation(std::int32_t ToIndex) { CCCCommand(GameCommand::Occupation(ToIndex)); }
-    void CCCCommandAtack(std::int32_t FromIndex, std::int32_t ToIndex) {
-        CCCCommand(GameCommand::Attack(FromIndex, ToIndex));
-    }
-    // UnitID is the army slot, not a catalogue id.
-    void CCCCommandSummon(std::int32_t UnitID, std::int32_t ToIndex) {
-        CCCCommand(GameCommand::Summon(UnitID, ToIndex));
-    }
-    void CCCCommandHeal(std::int32_t ToIndex) { CCCCommand(GameCommand::Heal(ToIndex)); }
 };
 
 }  // namespace vasq::board

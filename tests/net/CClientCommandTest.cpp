@@ -316,7 +316,7 @@ TEST_F(ClientCommand, BoardSendersFormTheirLines) {
     board::NetworkPort& port = *rig.client;
     port.CCCTurn();
     port.CCCChange(5, "save\r\ntext");
-    port.CCCCommandAtack(3, 21);
+    port.CCCCommand(board::GameCommand::Attack(3, 21));
     EXPECT_EQ(rig.TakeSent(), (Lines{"/turn", "/change 5 save\r\ntext", "/game Attack 3 21"}));
 }
 

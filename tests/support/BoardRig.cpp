@@ -126,8 +126,8 @@ void BoardRig::StartNetworkGame(const std::string& mapName,
     }
     start.LocalArmy = myTeam;
     // The names the game status gives every army by default.
+    const model::GlobalStatus defaults;
     for (std::size_t army = 0; army < start.PlayerNames.size(); ++army) {
-        model::GlobalStatus defaults;
         start.PlayerNames[army] = defaults.sTeamName(static_cast<std::int32_t>(army));
     }
     // A network game already on the status (an earlier case of the same test) is closed first.
