@@ -131,7 +131,7 @@ public:
     bool Playing() const { return main_->gSpriteMap()->GameMode() >= board::cmIdle; }
 
     // Seconds of the set-up menu's Game開始; -1 when the game did not start.
-    double TimeGameStart() {
+    __attribute__((noinline)) double TimeGameStart() {
         const double start = Now();
         if (!Choose("mnuOperateStart")) return -1;
         Settle();
@@ -149,7 +149,7 @@ public:
         return Choose("mnuGameSave") && fs::exists(file);
     }
     // 保存されたゲーム, its dialog answered with the file; -1 when the game did not start.
-    double TimeLoad(const std::string& file) {
+    __attribute__((noinline)) double TimeLoad(const std::string& file) {
         host_.files.push_back(file);
         const double start = Now();
         if (!Choose("mnuFileOpen")) return -1;
@@ -192,7 +192,7 @@ public:
     }
     // The confirmed click on the prepared target; -1 when no combat was fought, 0 when the
     // target was out of every participant's reach (the player is told so and nothing changes).
-    double TimeAttack() {
+    __attribute__((noinline)) double TimeAttack() {
         const std::size_t boxes = host_.prompts.size();
         const double start = Now();
         Click(attackTarget_);
@@ -218,7 +218,7 @@ public:
     }
 
     // ターン終了; -1 when the turn did not pass.
-    double TimeTurnEnd() {
+    __attribute__((noinline)) double TimeTurnEnd() {
         const std::int32_t turn = CurrentArmy();
         const double start = Now();
         if (!Choose("mnuGameTurnEnd")) return -1;
