@@ -62,6 +62,8 @@ char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names are nearly always written alike.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     }
@@ -227,7 +229,12 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
     // Keys of a section that came before under the same name, and keys before any section,
     // belong to no section anybody finds.
     Keys* current = nullptr;
+    // A section holds at most every line that follows it: with its buckets made once, the index
+    // never rehashes while it is filled.
+    std::size_t linesLeft = 1;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++linesLeft;
     ForEachLine(bytes, [&](std::string_view raw, std::string_view) {
+        if (linesLeft > 0) --linesLeft;
         // Text in the file's encoding that is plain ASCII reads the same in UTF-8.
         std::string_view text = raw;
         if (!encoding.ReadsAsIs(raw)) text = converted_.emplace_back(encoding.ToText(raw));
@@ -235,6 +242,7 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
         if (meaning.kind == LineKind::Section) {
             auto [entry, fresh] = sections_.try_emplace(meaning.name);
             current = fresh ? &entry->second : nullptr;
+            if (current) current->reserve(linesLeft);
         } else if (meaning.kind == LineKind::Key && current) {
             current->try_emplace(meaning.name, StripQuotes(meaning.value));
         }
