@@ -25,6 +25,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "bench/BenchTable.h"
 #include "bench/BenchWorld.h"
@@ -128,6 +130,12 @@ public:
         return main_->ItemEnabled("mnuOperateStart");
     }
     std::int32_t CurrentArmy() const { return main_->gGlobalStatus()->TrunCount() % 4; }
+    bool AllArmiesShown() const {
+        for (const QMdiSubWindow* child : main_->MdiArea()->subWindowList()) {
+            if (child->isVisible() && child->windowTitle() == QStringLiteral("全軍の情報")) return true;
+        }
+        return false;
+    }
     bool Playing() const { return main_->gSpriteMap()->GameMode() >= board::cmIdle; }
 
     // Seconds of the set-up menu's Game開始; -1 when the game did not start.
@@ -299,6 +307,24 @@ void BM_Attack(benchmark::State& state) {
     Measure(state, [&] { return program.TimeNextAttack(); });
 }
 
+// The same with the all-armies window open (shown through the window menu), as a player may
+// keep it: every attack rewrites the rows that changed.
+void BM_AttackAllArmiesShown(benchmark::State& state) {
+    Program& program = TheProgram();
+    if (!StartAGame(program) || !program.Choose("mnuWindowAllStatus") || !program.AllArmiesShown()) {
+        state.SkipWithError("no game");
+        return;
+    }
+    Settle();
+    program.RestartPairs();
+    Measure(state, [&] {
+        const double seconds = program.TimeNextAttack();
+        // A fresh game (every pair fought) opens with the window hidden again.
+        if (!program.AllArmiesShown() && !program.Choose("mnuWindowAllStatus")) return -1.0;
+        return seconds;
+    });
+}
+
 void BM_TurnEnd(benchmark::State& state) {
     Program& program = TheProgram();
     if (!StartAGame(program)) {
@@ -311,6 +337,7 @@ void BM_TurnEnd(benchmark::State& state) {
 BENCHMARK(BM_GameStartLater)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Attack)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AttackAllArmiesShown)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnEnd)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // --- Steps that need a process of their own ---
@@ -407,6 +434,7 @@ int main(int argc, char** argv) {
     PrintLimitRow("Game開始 200x200, 800 units, later game (windows)", manual("BM_GameStartLater", 10), 0.1, "s");
     PrintLimitRow("load save 200x200, 800 units (windows)", manual("BM_LoadGame", 10), 0.1, "s");
     PrintLimitRow("attack on 200x200, confirmed click (windows)", manual("BM_Attack", 100), 0.01, "s");
+    PrintInfoRow("attack, all-armies window open (windows)", manual("BM_AttackAllArmiesShown", 100), "s");
     PrintLimitRow("turn end with its repaints 200x200 (windows)", manual("BM_TurnEnd", 200), 0.001, "s");
     PrintLimitRow("peak memory of a whole 200x200 game (windows)", peak, 230e6, "MB");
     return 0;
