@@ -293,6 +293,16 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     seen.clear();
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<std::string>{"Error"});
+
+    // A name that resolves to no address was not found.
+    events.Error = [&](SocketError reason) {
+        seen.push_back(reason == SocketError::HostNotFound ? "HostNotFound" : "Error");
+    };
+    socket.SetEvents(events);
+    seen.clear();
+    socket.ConnectAddresses("nowhere", {}, server.Port());
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }, 5000));
+    EXPECT_EQ(seen, std::vector<std::string>{"HostNotFound"});
     socket.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
