@@ -106,7 +106,7 @@ std::string PhaseStates(const frmMain& window) {
 using Step = std::function<void(frmMain&)>;
 
 Step Mode(std::int32_t mode) {
-    return [mode](frmMain& window) { window.NowGameMode(mode); };
+    return [mode](frmMain& window) { window.NowGameMode(mode, board::ModeVerdict::Taken); };
 }
 
 Step Disable(const char* name) {
@@ -199,9 +199,9 @@ TEST_F(MainWindowTest, EveryModeWritesItsWordAndOnlyStartAndGameOverChangeTheMen
     };
     for (const ModeCase& c : cases) {
         frmMain& window = Load();
-        if (c.mode != 1) window.NowGameMode(1);  // a game on the board, so game over shows
+        if (c.mode != 1) window.NowGameMode(1, board::ModeVerdict::Taken);  // a game on the board, so game over shows
         const std::string before = PhaseStates(window);
-        window.NowGameMode(c.mode);
+        window.NowGameMode(c.mode, board::ModeVerdict::Taken);
         EXPECT_EQ(window.PanelText("status"), c.word) << c.mode;
         EXPECT_EQ(PhaseStates(window) != before, c.menusChange) << c.mode;
     }
