@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "board/ControlSaveData.h"
 #include "board/GameCommand.h"
 #include "board/NetworkPort.h"
 #include "board/SpriteMap.h"
@@ -230,6 +231,26 @@ TEST_F(TurnHandOverTest, WaitingPlayerCannotEndTheOtherArmysTurnByMenuShortcutOr
     EXPECT_EQ(blue.gGlobalStatus()->TrunCount(), 1);
     EXPECT_EQ(red_.window->gGlobalStatus()->TrunCount(), 1);
     EXPECT_EQ(red_.changes, handedOver);
+}
+
+TEST_F(TurnHandOverTest, MachineThatTakesOverTheHandedOverStateKeepsTheMenusOfItsMode) {
+    StartNetworkGame();
+    Trigger(blue_, "mnuGameTurnEnd");
+    Deliver();
+    ASSERT_EQ(red_.changes.size(), 1u);
+    // Each machine restarts from the text handed over, as the bridge does with a "change" that
+    // differs from its own.
+    for (Machine* machine : {&blue_, &red_}) {
+        board::ControlSaveData received(machine->window->gControlSaveData()->Context());
+        ASSERT_TRUE(received.ParseSaveData(red_.changes.back()));
+        machine->Board().StartGame(&received);
+    }
+    EXPECT_EQ(Offered(*red_.window), kOwnTurnWithMaster);
+    EXPECT_EQ(Offered(*blue_.window), kOtherTurn);
+    EXPECT_EQ(red_.window->PanelText("status"), "GO!");
+    EXPECT_EQ(blue_.window->PanelText("status"), "View");
+    PressShortcut(*blue_.window, "mnuGameTurnEnd");
+    EXPECT_TRUE(outbox_.empty());
 }
 
 TEST_F(TurnHandOverTest, LocalHandOverGivesTheNextArmyItsMastersCommands) {
