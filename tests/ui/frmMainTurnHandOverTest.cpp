@@ -80,11 +80,15 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         WriteMapFile(folder_, "small.ini", SmallMap("小さな野原", 3), "練習用の野原");
+        MapLayout three = SmallMap("三つ巴", 3);
+        three.teamMP = {500, 500, 500};
+        three.starts.push_back({2, 0, 4, 0});
+        WriteMapFile(folder_, "three.ini", three, "三軍の野原");
         folder_.Write("~COM1.deck", "1\r\n\"1\",\"Knight\"\r\n");
     }
 
     void TearDown() override {
-        for (Machine* machine : {&blue_, &red_}) {
+        for (Machine* machine : {&blue_, &red_, &yellow_}) {
             if (machine->window) {
                 EXPECT_TRUE(machine->ports.host.ScriptDone());
             }
@@ -100,26 +104,29 @@ protected:
         return *machine.window;
     }
 
-    static board::MapDataRef SmallMapData() {
+    static board::MapDataRef MapData(const std::string& name) {
         model::MapList maps;
-        return maps.GetMapData("小さな野原");
+        return maps.GetMapData(name);
     }
+    static board::MapDataRef SmallMapData() { return MapData("小さな野原"); }
 
-    // Both machines seated (Blue on the first, Red on the second) start the game as the network
-    // bridge starts it on "start".
-    void StartNetworkGame() {
-        for (Machine* machine : {&blue_, &red_}) {
-            Load(*machine);
-            machine->Board().SetNetworkPort(machine);
+    // The machines seated (Blue on the first, Red on the second, Yellow on the third) start the
+    // game as the network bridge starts it on "start".
+    void StartNetworkGame(std::vector<Machine*> seated = {}) {
+        seated_ = seated.empty() ? std::vector<Machine*>{&blue_, &red_} : std::move(seated);
+        const board::MapDataRef map = seated_.size() == 2 ? SmallMapData() : MapData("三つ巴");
+        ASSERT_TRUE(map);
+        for (std::size_t seat = 0; seat < seated_.size(); ++seat) {
+            Machine& machine = *seated_[seat];
+            Load(machine);
+            machine.Board().SetNetworkPort(&machine);
             board::SpriteMap::NetworkGameStart start;
-            start.Map = SmallMapData();
-            ASSERT_TRUE(start.Map);
-            start.Decks[0] = {kKnight};
-            start.Decks[1] = {kKnight};
-            start.LocalArmy = machine == &blue_ ? 0 : 1;
+            start.Map = map;
+            for (std::size_t army = 0; army < seated_.size(); ++army) start.Decks[army] = {kKnight};
+            start.LocalArmy = static_cast<std::int32_t>(seat);
             const model::GlobalStatus defaults;
             for (std::int32_t army = 0; army < 4; ++army) start.PlayerNames[army] = defaults.sTeamName(army);
-            ASSERT_TRUE(machine->Board().StartNetworkGame(start));
+            ASSERT_TRUE(machine.Board().StartNetworkGame(start));
         }
     }
 
@@ -130,8 +137,7 @@ protected:
             const std::string line = outbox_.front();
             outbox_.pop_front();
             delivered_.push_back(line);
-            for (Machine* machine : {&blue_, &red_}) {
-                if (!machine->window) continue;
+            for (Machine* machine : seated_) {
                 // What the network bridge does with "turn" and "game".
                 if (line == "Turn") {
                     machine->Board().SetMode(board::cmTurnEndFromNetwork);
@@ -160,6 +166,8 @@ protected:
 
     Machine blue_{*this};
     Machine red_{*this};
+    Machine yellow_{*this};
+    std::vector<Machine*> seated_;
     std::deque<std::string> outbox_;
     std::vector<std::string> delivered_;
 };
@@ -168,16 +176,17 @@ TEST_F(TurnHandOverTest, NetworkHandOversBothWaysGiveEveryMachineTheMenusOfItsNe
     StartNetworkGame();
     // After a hand-over: the modes, menus and words of both machines, and the state handed over
     // by the machine whose turn begins, and only by it (handOvers in all, so far).
-    const auto expectTurnOf = [](Machine& playing, Machine& waiting, std::size_t handOvers) {
-        EXPECT_EQ(playing.Board().GameMode(), board::cmIdle);
-        EXPECT_EQ(waiting.Board().GameMode(), board::cmOtherTurn);
-        EXPECT_EQ(Offered(*playing.window), kOwnTurnWithMaster);
-        EXPECT_EQ(Offered(*waiting.window), kOtherTurn);
-        EXPECT_EQ(playing.window->PanelText("status"), "GO!");
-        EXPECT_EQ(waiting.window->PanelText("status"), "View");
+    const auto expectTurnOf = [this](Machine& playing, std::size_t handOvers) {
+        for (Machine* machine : seated_) {
+            SCOPED_TRACE(machine == &playing ? "playing" : "waiting");
+            const bool plays = machine == &playing;
+            EXPECT_EQ(machine->Board().GameMode(), plays ? board::cmIdle : board::cmOtherTurn);
+            EXPECT_EQ(Offered(*machine->window), plays ? kOwnTurnWithMaster : kOtherTurn);
+            EXPECT_EQ(machine->window->PanelText("status"), plays ? "GO!" : "View");
+        }
         EXPECT_EQ(playing.changes.size(), handOvers);
     };
-    expectTurnOf(blue_, red_, 0);
+    expectTurnOf(blue_, 0);
 
     for (std::size_t round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -185,7 +194,7 @@ TEST_F(TurnHandOverTest, NetworkHandOversBothWaysGiveEveryMachineTheMenusOfItsNe
         Trigger(blue_, "mnuGameTurnEnd");
         EXPECT_EQ(outbox_, std::deque<std::string>{"Turn"});
         Deliver();
-        expectTurnOf(red_, blue_, round + 1);
+        expectTurnOf(red_, round + 1);
 
         // The player whose turn begins acts at once: his Master's move mode, and back.
         Trigger(red_, "mnuOpeMove");
@@ -196,10 +205,27 @@ TEST_F(TurnHandOverTest, NetworkHandOversBothWaysGiveEveryMachineTheMenusOfItsNe
         PressShortcut(*red_.window, "mnuGameTurnEnd");
         EXPECT_EQ(outbox_, std::deque<std::string>{"Turn"});
         Deliver();
-        expectTurnOf(blue_, red_, round + 1);
+        expectTurnOf(blue_, round + 1);
     }
     EXPECT_EQ(blue_.window->gGlobalStatus()->TrunCount(), 4);
     EXPECT_EQ(red_.window->gGlobalStatus()->TrunCount(), 4);
+}
+
+TEST_F(TurnHandOverTest, ThreePlayersEachGetTheMenusOfTheirModeAtEveryHandOver) {
+    StartNetworkGame({&blue_, &red_, &yellow_});
+    std::size_t turn = 0;
+    for (Machine* playing : {&blue_, &red_, &yellow_, &blue_}) {
+        SCOPED_TRACE(turn);
+        for (Machine* machine : seated_) {
+            const bool plays = machine == playing;
+            EXPECT_EQ(Offered(*machine->window), plays ? kOwnTurnWithMaster : kOtherTurn);
+            EXPECT_EQ(machine->Board().GameMode(), plays ? board::cmIdle : board::cmOtherTurn);
+        }
+        Trigger(*playing, "mnuGameTurnEnd");
+        Deliver();
+        ++turn;
+    }
+    for (Machine* machine : seated_) EXPECT_EQ(machine->window->gGlobalStatus()->TrunCount(), 4);
 }
 
 TEST_F(TurnHandOverTest, WaitingPlayerCannotEndTheOtherArmysTurnByMenuShortcutOrRequest) {
