@@ -27,6 +27,8 @@ public:
         server.SetDelivery(variant.delivery);
         server.SetOptions(variant.options);
     }
+    // The plain server with one delivery.
+    explicit Table(LobbyServer::Delivery delivery) : Table(ServerVariant{"", delivery, {}}) {}
     ~Table() {
         // The program folder is process-wide: the machines go in the reverse order of their
         // making.
