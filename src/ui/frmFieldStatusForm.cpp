@@ -55,7 +55,7 @@ frmFieldStatusForm::frmFieldStatusForm(frmMain& main, BoardLink& link)
     QLineEdit* index = AddTextBox("txtIndexCoordinatePoints", "Text1", {720, 0, 255, 270});
     index->hide();
     QLabel* turn = AddLabel("labTurn", text::labTurn, {1470, 120, 2505, 195}, right);
-    turn->adjustSize();
+    turnLine_ = turn;
     QLineEdit* name = AddTextBox("txtName", "Name", {720, 360, 1935, 375});
     SetFont(name, kNamePoints, true);
     QLabel* fieldPower = AddLabel("labFieldPower", text::labFieldPower, {2640, 480, 1320, 180}, right);
@@ -101,8 +101,17 @@ void frmFieldStatusForm::SetText(Text control, const std::string& text) {
     const auto found = texts_.find(control);
     if (found == texts_.end()) return;
     SetControlText(found->second, text);
-    // The turn line is sized to its text.
-    if (control == Text::labTurn) found->second->adjustSize();
+    if (control == Text::labTurn) FitTurnLine();
+}
+
+void frmFieldStatusForm::FitTurnLine() {
+    turnLine_->adjustSize();
+    turnLineFitted_ = true;
+}
+
+void frmFieldStatusForm::showEvent(QShowEvent* event) {
+    if (!turnLineFitted_) FitTurnLine();
+    FixedChildForm::showEvent(event);
 }
 
 void frmFieldStatusForm::SetPicture(Picture control, const platform::Raster& image) {

@@ -33,8 +33,17 @@ public:
     PictureBox* PictureOf(Picture control) const;
     QPushButton* comDetail() const { return comDetail_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The turn line is sized to its text: when the text is set, and when the window is first
+    // shown (measuring it at load would load its font before the program needs it).
+    void FitTurnLine();
+
     std::map<Text, QWidget*> texts_;
+    QWidget* turnLine_ = nullptr;
+    bool turnLineFitted_ = false;
     std::map<Picture, PictureBox*> pictures_;
     QPushButton* comDetail_ = nullptr;
 };

@@ -105,6 +105,15 @@ TEST_F(BoardWindowFormsTest, FieldStatusTextsGoToTheirControls) {
     EXPECT_EQ(status_->windowTitle(), QStringLiteral("フィールド情報"));
 }
 
+TEST_F(BoardWindowFormsTest, FieldStatusTurnLineIsSizedToItsTextWhenShownAndWhenSet) {
+    auto* turn = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
+    ASSERT_NE(turn, nullptr);
+    status_->Show();
+    EXPECT_EQ(turn->size(), turn->sizeHint());
+    status_->SetText(FieldText::labTurn, "現在12ターン目-とても長い名前の軍の番です");
+    EXPECT_EQ(turn->size(), turn->sizeHint());
+}
+
 TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheBoardsTile) {
     using Picture = board::FieldStatusPort::Picture;
     const platform::Raster tile = Stripes(32);
