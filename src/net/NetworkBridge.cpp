@@ -1,5 +1,7 @@
 #include "net/NetworkBridge.h"
 
+#include <string_view>
+
 #include "board/ControlSaveData.h"
 #include "board/GameCommand.h"
 #include "board/SpriteMap.h"
@@ -7,6 +9,20 @@
 #include "net/ClientTexts.h"
 
 namespace vasq::net {
+
+namespace {
+
+// Two save texts of the same game: the line ends that close a text carry nothing (a save file
+// holds one more than the game's text, and the reader ignores them).
+bool SameSaveText(std::string_view a, std::string_view b) {
+    auto body = [](std::string_view text) {
+        while (text.ends_with("\r\n")) text.remove_suffix(2);
+        return text;
+    };
+    return body(a) == body(b);
+}
+
+}  // namespace
 
 void NetworkBridge::Attach(CClientCommand::Events& events) {
     events.GetStart = [this](const CGAME_DATA& game) { CCC_GetStart(game); };
@@ -66,7 +82,7 @@ void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSave
         Send(ClientLine::NakSave());
         return;
     }
-    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) {
+    if (SameSaveText(in_sSaveData, mainWindow_.gControlSaveData()->SaveData())) {
         Send(ClientLine::AckSave());
         return;
     }
@@ -86,7 +102,7 @@ void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSave
 
 void NetworkBridge::CCC_GetChange(std::int32_t, const std::string& in_sSaveData) {
     if (!NetworkGameRunning()) return;
-    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) return;
+    if (SameSaveText(in_sSaveData, mainWindow_.gControlSaveData()->SaveData())) return;
     TakeOver(in_sSaveData);
 }
 
