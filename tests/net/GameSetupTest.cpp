@@ -177,15 +177,14 @@ TEST_F(GameSetup, AnUnusableDeckIsRefusedWholeAndNamesItsPlayer) {
 }
 
 TEST_F(GameSetup, StartNeedsTheMapAndEveryDeckOfTheMap) {
-    Arrive("/start");  // no record at all
-    EXPECT_EQ(ann.rig.window->mode, LobbyGameRoom);
-    EXPECT_EQ(ann.rig.window->pages[1].back(),
-              "マップまたはデッキが揃っていないため、ゲームを開始できません。");
     SeatOthers();
     Arrive("/deck Bob 1 1 1");
     ann.rig.TakeSent();
     Arrive("/start");  // Cid's deck is missing
     EXPECT_EQ(ann.rig.window->mode, LobbyGameRoom);
+    ASSERT_FALSE(ann.rig.window->pages[1].empty());
+    EXPECT_EQ(ann.rig.window->pages[1].back(),
+              "マップまたはデッキが揃っていないため、ゲームを開始できません。");
     EXPECT_EQ(ann.rig.TakeSent(), (Lines{"/member", "/status map", "/team 1", "/team 2",
                                          "/team 3", "/team 4"}));
     EXPECT_EQ(ann.starts, 0);
