@@ -124,6 +124,19 @@ TEST_F(Bridge, TheTextOfAFileJustSavedHereIsTheRunningGame) {
     EXPECT_TRUE(ann.rig.host.ScriptDone());
 }
 
+TEST_F(Bridge, AGameClosedWhileTheSaveQuestionIsOpenIsNotRestarted) {
+    std::string other = ann.SaveText();
+    other.replace(other.find("\r\n0,1\r\n"), 7, "\r\n1,1\r\n");
+    // The player closes the game (ゲーム終了) while the question is open.
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes,
+                           [&] { ann.Board().ResetBoard(true); });
+    Arrive("/saveconfirm 1 " + other);
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_FALSE(ann.board.status.IsNetworkGame());
+}
+
 TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
     // Without a game record the local army is the one that carries the handle name.
     ann.board.status.sTeamName(1, "Ann");
