@@ -561,7 +561,8 @@ void CClientCommand::OnSaveConfirm(const std::string& argument) {
     // game from it.
     auto ask = events_.GetSetUpSaveConfirm;
     const bool taken = GameData_ && ask && ask(args->turn, args->saveText);
-    // The question let socket events run: the set-up may have been called off meanwhile.
+    // The question let window events run: the player may have disconnected or closed the
+    // lobby meanwhile (lines that arrive wait until this one is handled).
     if (!taken || releaseRequested_ || destroying_ || !GameData_ ||
         FCC_->myChatGameMode() != LobbyDeckConfirm) {
         SendCommand(ClientLine::NakSave());

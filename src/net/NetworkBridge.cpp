@@ -122,7 +122,7 @@ void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSave
         Send(ClientLine::AckSave());
         return;
     }
-    // The box lets socket events run: the game may have ended meanwhile.
+    // The box lets window events run: the player may have closed the game meanwhile.
     if (!AskToReplace() || !NetworkGameRunning()) {
         Send(ClientLine::NakSave());
         return;
