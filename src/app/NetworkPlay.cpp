@@ -1,7 +1,5 @@
 #include "app/NetworkPlay.h"
 
-#include <QCoreApplication>
-
 #include "board/ControlSaveData.h"
 #include "board/SpriteMap.h"
 #include "net/FConnectionDialog.h"
@@ -40,7 +38,6 @@ NetworkPlay::NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Optio
       options_(std::move(options)),
       mainWindow_(std::make_unique<MainWindowForNetwork>(mainForm)),
       lobbyMapWindows_(std::make_unique<ui::MapChoiceWindows>()),
-      // One bridge for the whole run: a client whose release is still pending may raise events.
       bridge_(std::make_unique<net::NetworkBridge>(*mainWindow_, host)) {
     if (!options_.socket) options_.socket = [] { return std::make_unique<net::QtSocket>(); };
     if (!options_.connectionDialog) {
@@ -52,7 +49,10 @@ NetworkPlay::NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Optio
     }
 }
 
-NetworkPlay::~NetworkPlay() { ShutDown(); }
+NetworkPlay::~NetworkPlay() {
+    ShutDown();
+    net::CClientCommand::DestroyReleased();
+}
 
 std::unique_ptr<net::LobbyWindowPort> NetworkPlay::CreateLobbyWindow(net::LobbyClientPort& client) {
     net::LobbyWindowServices services;
@@ -83,11 +83,7 @@ void NetworkPlay::Start() {
     events.ConnectClose = [this] { mainForm_.CCC_ConnectClose(); };
     events.Unloaded = [this] {
         mainForm_.CCC_Unloaded();
-        // Released from the event loop, never from inside the lobby window's own unload.
-        net::CClientCommand* ended = client_.get();
-        QMetaObject::invokeMethod(&context_, [this, ended] {
-            if (client_.get() == ended) ShutDown();
-        }, Qt::QueuedConnection);
+        ShutDown();
     };
     client_->SetEvents(std::move(events));
     // The board sends the local player's commands and turn ends through the client.

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include <QObject>
-
 #include "net/CClientCommand.h"
 #include "net/NetworkBridge.h"
 #include "net/SocketPort.h"
@@ -44,7 +42,7 @@ public:
     // network play lasts.
     void Start();
     // Ends network play: the board's game sends nothing more, the bridge lets the client go and
-    // the client is released. Nothing when network play is not active.
+    // the client is released through the event loop. Nothing when network play is not active.
     void ShutDown();
 
     // The client while network play lasts, else null.
@@ -64,8 +62,6 @@ private:
     std::unique_ptr<ui::MapChoiceWindows> lobbyMapWindows_;
     std::unique_ptr<net::NetworkBridge> bridge_;
     std::unique_ptr<net::CClientCommand> client_;
-    // Calls queued to the event loop go with network play.
-    QObject context_;
 };
 
 }  // namespace vasq::app

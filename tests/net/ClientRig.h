@@ -57,6 +57,7 @@ public:
     }
     ~ClientRig() {
         client.reset();
+        CClientCommand::DestroyReleased();
         // Sockets go with deleteLater, which a test's event pumping never reaches.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::SetProgramFolder(previousFolder_);
