@@ -86,8 +86,8 @@ void NetworkPlay::Start() {
         ShutDown();
     };
     client_->SetEvents(std::move(events));
-    // The board sends the local player's commands and turn ends through the client.
-    if (board::SpriteMap* board = mainForm_.gSpriteMap()) board->SetNetworkPort(client_.get());
+    // The board sends the local player's commands and turn ends through the bridge.
+    if (board::SpriteMap* board = mainForm_.gSpriteMap()) board->SetNetworkPort(bridge_.get());
 }
 
 void NetworkPlay::ShutDown() {

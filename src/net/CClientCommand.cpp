@@ -443,6 +443,8 @@ void CClientCommand::OnMapConfirm(const std::string& argument) {
     }
     FCC_->SetGameListMap(LinesToTabs(argument));
     GameData_ = std::make_unique<CGAME_DATA>();
+    static std::uint32_t recordsMade = 0;
+    gameNumber_ = ++recordsMade;
     GameData_->MAP(std::move(map));
     SendCommand(ClientLine::Ack());
 }

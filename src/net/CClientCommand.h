@@ -82,6 +82,9 @@ public:
     const TCLIENT_INFO& ClientInfo() const { return ClientInfo_; }
     // The game being set up or played; null before a confirmed map and after it was released.
     const CGAME_DATA* GameData() const { return GameData_.get(); }
+    // The number of the game record, counted over every record of every client made in this
+    // run: a game can tell whether the record it started from is still the client's.
+    std::uint32_t GameNumber() const { return gameNumber_; }
     const std::string& LastCommand() const { return LastCommand_; }
 
     // board::NetworkPort
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<CGAME_DATA> GameData_;
     std::string LastCommand_;
     std::int32_t classDebugID_ = 0;
+    std::uint32_t gameNumber_ = 0;
     int callDepth_ = 0;
     bool releaseRequested_ = false;
     bool destructionPosted_ = false;

@@ -165,6 +165,8 @@ private:
     void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
     void mnuGameSave_Click();
     void mnuGameGameEnd_Click();
+    // The game end command's question; on OK the game closes. True when it closed.
+    bool CloseGame();
     void mnuOperateStart_Click();
     // Runs a board operation; nothing without a board.
     void OnBoard(void (board::SpriteMap::*operation)());
