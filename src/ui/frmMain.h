@@ -114,7 +114,8 @@ public:
 
     // --- Network play. ---
     // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the
-    // start-up code creates the network client there.
+    // start-up code creates the network client there. A game still on the board has been closed
+    // before, with the game end question; when the player keeps it, network play does not open.
     void SetNetworkPlayStarter(std::function<void()> start) { networkPlayStarter_ = std::move(start); }
     // The network client's events: logged on, connection closed, lobby window gone (network
     // play is over; the two items are enabled again).
