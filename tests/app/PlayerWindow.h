@@ -93,7 +93,7 @@ public:
         return lobby->myChatGameMode() == net::LobbyInLobby;
     }
 
-    void Arrive(const std::string& line) { socket->events.DataArrival(net::MessageFramer::Frame(line)); }
+    void Arrive(const std::string& line) { socket->Receive(net::MessageFramer::Frame(line)); }
 
     // The lines sent since the last call.
     std::vector<std::string> TakeSent() { return net::test::FakeSocket::TakeSent(socket.get()); }

@@ -351,7 +351,7 @@ TEST_F(ClientCommand, ReleaseDuringABoxWaitsForTheEventLoop) {
         const char* box;
         std::function<void(test::ClientRig&)> raise;
     } cases[] = {
-        {"Error !", [](test::ClientRig& r) { r.socket->events.Error(); }},
+        {"Error !", [](test::ClientRig& r) { r.socket->events.Error(SocketError::Other); }},
         {"Vasq_Client エラーを受信しました", [](test::ClientRig& r) { r.Arrive("/system 2 oops"); }},
     };
     for (const auto& c : cases) {
