@@ -12,6 +12,7 @@
 #include "app/PlayerWindow.h"
 #include "board/SpriteMap.h"
 #include "model/GlobalStatus.h"
+#include "support/lobby/LobbyServer.h"
 #include "ui/MapChoiceWindows.h"
 
 namespace vasq::test {
@@ -61,6 +62,20 @@ TEST(NetworkPlayTest, MultiPlayOpensTheLobbyAndItsCloseEndsNetworkPlay) {
     ASSERT_TRUE(ann.Trigger("mnuFileNewMulti"));
     EXPECT_NE(PlayerWindow::Lobby(), nullptr);
     EXPECT_TRUE(ann.ports.host.ScriptDone());
+}
+
+// The program's own socket: the player logs on to the test lobby server through the menus.
+TEST(NetworkPlayTest, ThePlayerLogsOnThroughTheLobbyWindowOverTcp) {
+    testsupport::LobbyServer server;
+    ASSERT_TRUE(server.Start());
+    PlayerWindow ann("Ann", server.Port());
+    ASSERT_TRUE(ann.Trigger("mnuFileNewMulti"));
+    net::frmConnectionClient* lobby = PlayerWindow::Lobby();
+    ASSERT_NE(lobby, nullptr);
+    lobby->mnuFileConnect_Click();
+    EXPECT_TRUE(testsupport::LobbyServer::PumpUntil(
+        [&] { return lobby->myChatGameMode() == net::LobbyInLobby; }));
+    EXPECT_EQ(ann.window->PanelText("status"), "Connect");
 }
 
 // A game that this machine left (the connection was cut, or the player left the room) stays on

@@ -1,8 +1,9 @@
 #pragma once
 // One player's program as the start-up code wires it: a real main window (offscreen) with a
 // real board on recording fake board windows and host, network play (NetworkPlay) with the real
-// lobby window, and the network client on a fake socket that the test feeds. The program folder
-// holds the strips, the map "Two", the computer deck and the deck file "my.dec".
+// lobby window, and the network client on a fake socket that the test feeds, or on a real one
+// to the test lobby server at 127.0.0.1. The program folder holds the strips, the map "Two", the
+// computer deck and the deck file "my.dec".
 
 #include <filesystem>
 #include <memory>
@@ -27,7 +28,8 @@ namespace vasq::test {
 
 class PlayerWindow {
 public:
-    explicit PlayerWindow(std::string handle) : handle_(std::move(handle)) {
+    // port 0: the fake socket (socket); otherwise a real one to 127.0.0.1:port.
+    explicit PlayerWindow(std::string handle, quint16 port = 0) : handle_(std::move(handle)) {
         for (const char* strip : {"AllMap.bmp", "AllMaster0.bmp", "AllMaster1.bmp", "AllUnit0.bmp",
                                   "AllUnit1.bmp", "BackColor.bmp"}) {
             std::filesystem::copy_file(std::filesystem::path(VASQ_PROGRAM_DIR) / strip,
@@ -42,14 +44,16 @@ public:
         window->MDIForm_Load();
         window->show();
         app::NetworkPlay::Options options;
-        options.socket = [this]() -> std::unique_ptr<net::SocketPort> {
-            socket = std::make_shared<net::test::FakeSocket::Shared>();
-            return std::make_unique<net::test::FakeSocket>(socket);
-        };
-        options.connectionDialog = [this](net::TCLIENT_INFO& record, QWidget*) {
+        if (port == 0) {
+            options.socket = [this]() -> std::unique_ptr<net::SocketPort> {
+                socket = std::make_shared<net::test::FakeSocket::Shared>();
+                return std::make_unique<net::test::FakeSocket>(socket);
+            };
+        }
+        options.connectionDialog = [this, port](net::TCLIENT_INFO& record, QWidget*) {
             record.HandleName = handle_;
             record.RemoteIP = "127.0.0.1";
-            record.RemotePort = 5555;
+            record.RemotePort = port == 0 ? 5555 : port;
             return 1;
         };
         play = std::make_unique<app::NetworkPlay>(*window, ports.host, std::move(options));
@@ -81,7 +85,8 @@ public:
         return nullptr;
     }
 
-    // Connects through the lobby window's menu, and the server accepts the logon.
+    // With the fake socket: connects through the lobby window's menu, and the server accepts
+    // the logon.
     bool LogOn() {
         net::frmConnectionClient* lobby = Lobby();
         if (!lobby) return false;
@@ -103,6 +108,7 @@ public:
     FakePorts ports;
     std::unique_ptr<ui::frmMain> window;
     std::unique_ptr<app::NetworkPlay> play;
+    // The fake socket of the latest connection; null with a real one.
     std::shared_ptr<net::test::FakeSocket::Shared> socket;
 
 private:
