@@ -21,15 +21,19 @@
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
 #include "platform/ProgramFolder.h"
+#include "qtkit/FormLifetime.h"
+#include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::GeometryKeys;
+using qtkit::ToQt;
 
 namespace Texts = frmMainTexts;
 namespace Settings = model::Settings;
@@ -267,6 +271,10 @@ void frmMain::SetBoardMode(std::int32_t request) {
 void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
 
 void frmMain::mnuFileNewMulti_Click() {
+    // A network game is built on the board when the server starts it: a game still on the board
+    // goes first, with the player's consent, and no local set-up stays open meanwhile.
+    if (gSpriteMap_ && gSpriteMap_->GameMode() != board::cmNoGame && !CloseGame()) return;
+    ResetMenus();
     SetItemEnabled("mnuFileNew", false);
     SetItemEnabled("mnuFileOpen", false);
     if (networkPlayStarter_) networkPlayStarter_();
@@ -333,16 +341,19 @@ void frmMain::mnuGameSave_Click() {
     if (gControlSaveData_) gControlSaveData_->OutputSaveData();
 }
 
-void frmMain::mnuGameGameEnd_Click() {
-    if (!gSpriteMap_) return;
+void frmMain::mnuGameGameEnd_Click() { CloseGame(); }
+
+bool frmMain::CloseGame() {
+    if (!gSpriteMap_) return false;
     board::MsgBoxRequest box;
     box.prompt = std::string(Texts::kGameEndQuestion);
     box.title = std::string(Texts::kCloseTitle);
     box.buttons = board::MsgButtons::OKCancel;
     box.icon = board::MsgIcon::Question;
-    if (host_.MsgBox(box) != board::MsgAnswer::OK) return;
+    if (host_.MsgBox(box) != board::MsgAnswer::OK) return false;
     ResetMenus();
     gSpriteMap_->ResetBoard(true);
+    return true;
 }
 
 void frmMain::mnuOperateStart_Click() {
