@@ -21,15 +21,19 @@
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
 #include "platform/ProgramFolder.h"
+#include "qtkit/FormLifetime.h"
+#include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::GeometryKeys;
+using qtkit::ToQt;
 
 namespace Texts = frmMainTexts;
 namespace Settings = model::Settings;
@@ -55,11 +59,6 @@ std::string_view NameOf(board::MenuItem item) {
         case board::MenuItem::mnuOpeData: return "mnuOpeData";
     }
     return {};
-}
-
-std::string MapPanelText(const model::MapData& map) {
-    return std::string(Texts::kMapPanelStart) + map.MapName() + std::string(Texts::kMapPanelMiddle) +
-           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
 }
 
 }  // namespace
@@ -272,9 +271,19 @@ void frmMain::SetBoardMode(std::int32_t request) {
 void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
 
 void frmMain::mnuFileNewMulti_Click() {
+    // A network game is built on the board when the server starts it: a game still on the board
+    // goes first, with the player's consent, and no local set-up stays open meanwhile.
+    if (gSpriteMap_ && gSpriteMap_->GameMode() != board::cmNoGame && !CloseGame()) return;
+    ResetMenus();
     SetItemEnabled("mnuFileNew", false);
     SetItemEnabled("mnuFileOpen", false);
     if (networkPlayStarter_) networkPlayStarter_();
+}
+
+void frmMain::ShowMapInPanel(const model::MapData& map) {
+    SetPanelText("map", std::string(Texts::kMapPanelStart) + map.MapName() +
+                            std::string(Texts::kMapPanelMiddle) + std::to_string(map.MaxSummonUnit()) +
+                            std::string(Texts::kPanelUnitEnd));
 }
 
 void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
@@ -294,7 +303,7 @@ void frmMain::mnuFileOpen_Click() {
         const board::MapDataRef before = gSpriteMap_->NowMap();
         gSpriteMap_->StartGame(&loaded);
         const board::MapDataRef now = gSpriteMap_->NowMap();
-        if (now && now != before) SetPanelText("map", MapPanelText(*now));
+        if (now && now != before) ShowMapInPanel(*now);
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -332,16 +341,19 @@ void frmMain::mnuGameSave_Click() {
     if (gControlSaveData_) gControlSaveData_->OutputSaveData();
 }
 
-void frmMain::mnuGameGameEnd_Click() {
-    if (!gSpriteMap_) return;
+void frmMain::mnuGameGameEnd_Click() { CloseGame(); }
+
+bool frmMain::CloseGame() {
+    if (!gSpriteMap_) return false;
     board::MsgBoxRequest box;
     box.prompt = std::string(Texts::kGameEndQuestion);
     box.title = std::string(Texts::kCloseTitle);
     box.buttons = board::MsgButtons::OKCancel;
     box.icon = board::MsgIcon::Question;
-    if (host_.MsgBox(box) != board::MsgAnswer::OK) return;
+    if (host_.MsgBox(box) != board::MsgAnswer::OK) return false;
     ResetMenus();
     gSpriteMap_->ResetBoard(true);
+    return true;
 }
 
 void frmMain::mnuOperateStart_Click() {
@@ -386,7 +398,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", MapPanelText(*NowMap));
+        ShowMapInPanel(*NowMap);
     }
     CheckSetupReady();
 }

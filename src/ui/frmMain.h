@@ -16,7 +16,7 @@
 
 #include "board/Ports.h"
 #include "model/MapChoiceWindow.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 #include "ui/MapChoiceWindows.h"
 
 class QAction;
@@ -111,10 +111,13 @@ public:
     // The text of the panel with that key; empty for an unknown key.
     std::string PanelText(std::string_view key) const;
     void SetPanelText(std::string_view key, const std::string& text);
+    // The panel "map" shows a map with its summon limit, for the local set-up and a network game.
+    void ShowMapInPanel(const model::MapData& map);
 
     // --- Network play. ---
     // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the
-    // start-up code creates the network client there.
+    // start-up code creates the network client there. A game still on the board has been closed
+    // before, with the game end question; when the player keeps it, network play does not open.
     void SetNetworkPlayStarter(std::function<void()> start) { networkPlayStarter_ = std::move(start); }
     // The network client's events: logged on, connection closed, lobby window gone (network
     // play is over; the two items are enabled again).
@@ -165,6 +168,8 @@ private:
     void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
     void mnuGameSave_Click();
     void mnuGameGameEnd_Click();
+    // The game end command's question; on OK the game closes. True when it closed.
+    bool CloseGame();
     void mnuOperateStart_Click();
     // Runs a board operation; nothing without a board.
     void OnBoard(void (board::SpriteMap::*operation)());
@@ -183,7 +188,7 @@ private:
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;
     std::function<void()> networkPlayStarter_;
-    FormLifetime lifetime_;
+    qtkit::FormLifetime lifetime_;
 
     std::unique_ptr<model::GlobalStatus> gGlobalStatus_;
     std::unique_ptr<board::ControlSaveData> gControlSaveData_;

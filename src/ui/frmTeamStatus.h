@@ -14,7 +14,7 @@
 
 #include "board/BoardTypes.h"
 #include "board/Ports.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 
 class QMdiSubWindow;
 class QTableWidget;
@@ -93,7 +93,7 @@ private:
     QTabWidget* tabTeamView_ = nullptr;
     QTableWidget* grids_[kArmies] = {};
     QMdiSubWindow* frame_ = nullptr;
-    std::optional<FormLifetime> lifetime_;
+    std::optional<qtkit::FormLifetime> lifetime_;
 
     std::optional<QFontMetrics> metrics_;
 

@@ -55,7 +55,7 @@ public:
             e.GetStart = [this, start](const CGAME_DATA& g) { start(g); ++starts; };
         };
         rig.Create();
-        board.board->SetNetworkPort(rig.client.get());
+        board.board->SetNetworkPort(&bridge);
         bridge.SetClient(rig.client.get());
     }
     ~Machine() override {
@@ -83,6 +83,8 @@ public:
     void SetPanelText(std::string_view key, const std::string& text) override {
         panels[std::string(key)] = text;
     }
+    // The panel's text is the main window's; here the map it shows.
+    void ShowMapInPanel(const model::MapData& map) override { panels["map"] = map.MapName(); }
     void SetItemEnabled(std::string_view name, bool enabled) override {
         items[std::string(name)] = enabled;
     }

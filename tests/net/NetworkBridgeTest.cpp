@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "net/GameMachine.h"
+#include "platform/CodePage.h"
 
 namespace vasq::net {
 namespace {
@@ -16,15 +19,23 @@ using vasq::test::kScorpion;
 
 class Bridge : public ::testing::Test {
 protected:
+    // Ann takes the first seat of a game set up and started by the server.
     Bridge() {
         ann.rig.LogOn();
-        ann.rig.window->ChangeMode(LobbyPlaying, "");
-        ann.board.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher, kScorpion}}, 0);
+        ann.rig.window->ChangeMode(LobbyGameRoom, "");
+        ann.rig.host.AnswerFileDialog(ann.DeckPath());
+        Arrive("/mapconfirm Two\r\n1.0\r\nTester\r\n2");
+        Arrive("/deckconfirm Ann Bob");
+        Arrive("/deck Ann 2 1 1\r\n2 4\r\n");
+        Arrive("/deck Bob 3 1 1\r\n2 4\r\n3 9\r\n");
+        Arrive("/start");
+        EXPECT_EQ(ann.starts, 1);
+        EXPECT_TRUE(ann.Playing());
         ann.rig.TakeSent();
     }
     void Arrive(const std::string& line) { ann.rig.Arrive(line); }
 
-    Machine ann{"Ann", {kKnight}};
+    Machine ann{"Ann", {kKnight, kArcher}};
 };
 
 TEST_F(Bridge, TheSendersCommandWaitsForTheRelay) {
@@ -91,9 +102,50 @@ TEST_F(Bridge, SaveConfirmationAnswersAndTakesOverOnlyWhatCanBePlayedHere) {
     EXPECT_TRUE(ann.rig.host.ScriptDone());
 }
 
-TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
-    // Without a game record the local army is the one that carries the handle name.
-    ann.board.status.sTeamName(1, "Ann");
+TEST_F(Bridge, TheTextOfAFileJustSavedHereIsTheRunningGame) {
+    // A turn handed over, so that the running game's text is not that of its start.
+    ann.Board().ExecuteSummon(1, 1, false);
+    Arrive("/game Summon 1 1");
+    ann.Board().SetMode(board::cmTurnEnd);
+    Arrive("/turn");
+    ann.rig.TakeSent();
+    const std::string path = (ann.board.folder.Path() / "Save" / "g.dat").string();
+    std::filesystem::create_directories(ann.board.folder.Path() / "Save");
+    ASSERT_TRUE(ann.board.saveData.OutputSaveData(path));
+    const std::unique_ptr<board::ControlSaveData> loaded = ann.board.NewSaveData();
+    ASSERT_TRUE(loaded->LoadSaveData(path));
+    // The file's own text and the text that a resume sends from it.
+    for (const std::string& text : {platform::AnsiToUtf8(ann.board.folder.Read("Save/g.dat")),
+                                    loaded->SaveData()}) {
+        Arrive("/saveconfirm 3 " + text);
+        EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+        EXPECT_TRUE(ann.rig.host.boxes.empty());
+    }
+    // Taken over, the file's text is the running game's: a second confirmation asks nothing.
+    std::string other = loaded->SaveData();
+    other.replace(other.find("\r\n1,1\r\n"), 7, "\r\n0,1\r\n");
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
+    Arrive("/saveconfirm 0 " + other);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    Arrive("/saveconfirm 0 " + other);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+}
+
+TEST_F(Bridge, AGameClosedWhileTheSaveQuestionIsOpenIsNotRestarted) {
+    std::string other = ann.SaveText();
+    other.replace(other.find("\r\n0,1\r\n"), 7, "\r\n1,1\r\n");
+    // The player closes the game (ゲーム終了) while the question is open.
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes,
+                           [&] { ann.Board().ResetBoard(true); });
+    Arrive("/saveconfirm 1 " + other);
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_FALSE(ann.board.status.IsNetworkGame());
+}
+
+TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheSeatedArmyAsLocal) {
     const std::string handedOver = ann.SaveText();
     Arrive("/game Summon 1 1");
     ASSERT_NE(ann.SaveText(), handedOver);
@@ -108,7 +160,7 @@ TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
     Arrive("/change 0 " + handedOver);
     EXPECT_EQ(ann.SaveText(), handedOver);
     EXPECT_FALSE(ann.Board().Field().Unit(1));
-    EXPECT_EQ(ann.board.status.MyTeam(), 1);
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
     EXPECT_TRUE(ann.board.status.IsNetworkGame());
     EXPECT_TRUE(ann.rig.TakeSent().empty());
 }
@@ -116,6 +168,7 @@ TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
 TEST_F(Bridge, EndClosesTheGameAndTheNextStartBuildsAFreshOne) {
     ann.rig.host.ExpectBox("ゲームが終了しました。");
     Arrive("/end");
+    ASSERT_FALSE(ann.rig.host.boxes.empty());
     EXPECT_EQ(ann.rig.host.boxes.back().title, "Vasq");
     EXPECT_EQ(ann.menuResets, 1);
     EXPECT_EQ(ann.Board().GameMode(), 0);
@@ -137,6 +190,21 @@ TEST_F(Bridge, NoServerTouchesALocalGame) {
     EXPECT_EQ(ann.menuResets, 0);
     EXPECT_TRUE(ann.rig.host.boxes.empty());
     EXPECT_EQ(ann.rig.TakeSent(), (Lines{"/nak save", "/member"}));
+}
+
+TEST_F(Bridge, NoStartReplacesALocalGame) {
+    ann.board.WriteDeck("~COM1.deck", {kKnight});
+    ann.board.StartLocalGame("Two", {kKnight, kArcher});
+    const std::string before = ann.SaveText();
+    ann.rig.window->ChangeMode(LobbyGameRoom, "");
+    for (const char* line : {"/mapconfirm Two\r\n1.0\r\nTester\r\n2", "/deckconfirm Bob Cid",
+                             "/deck Bob 1 1 1\r\n", "/deck Cid 1 1 1\r\n", "/start"}) {
+        Arrive(line);
+    }
+    EXPECT_EQ(ann.starts, 2);
+    EXPECT_EQ(ann.SaveText(), before);
+    EXPECT_EQ(ann.board.status.ThisGameMode(), model::gkLocal);
+    EXPECT_EQ(ann.Board().GameMode(), board::cmIdle);
 }
 
 }  // namespace
