@@ -30,7 +30,7 @@ TEST(TalkvineClient, SendsOnlyNonEmptyTextsWhileConnectedInOrder) {
     ChatRig rig;
     rig.chat->SendString("/list");
     EXPECT_TRUE(rig.socket->sent.empty());
-    ASSERT_TRUE(rig.chat->ClientOpen("localhost", 5555));
+    ASSERT_TRUE(rig.chat->ClientOpen("127.0.0.1", 5555));
     rig.chat->SendString("/list");
     EXPECT_TRUE(rig.socket->sent.empty());
     rig.socket->state = sckConnected;
@@ -50,7 +50,7 @@ TEST(TalkvineClient, CloseIsReportedAlsoWithoutAConnection) {
 
 TEST(TalkvineClient, SocketErrorClosesBeforeReportingTheError) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     rig.socket->events.Error();
     EXPECT_EQ(rig.events, (Lines{"ConnectClose", "ConnectError"}));
     EXPECT_EQ(rig.socket->state, sckClosed);
@@ -58,7 +58,7 @@ TEST(TalkvineClient, SocketErrorClosesBeforeReportingTheError) {
 
 TEST(TalkvineClient, PeerCloseReportsTheCloseOnly) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     rig.socket->state = sckConnected;
     rig.socket->events.DataArrival("/ack connect\0/li"s);
     rig.socket->events.CloseA();
@@ -67,7 +67,7 @@ TEST(TalkvineClient, PeerCloseReportsTheCloseOnly) {
 
 TEST(TalkvineClient, MayBeDestroyedByItsOwnEvents) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     CTalkvineClient::Events e;
     e.GetString = [&](const std::string&) { rig.chat.reset(); };
     rig.chat->SetEvents(e);

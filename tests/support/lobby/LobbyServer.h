@@ -182,7 +182,8 @@ public:
     enum RoomState { StateCreate = 0, StateMapConfirm = 2, StateDeckConfirm = 3,
                      StateSaveConfirm = 4, StatePlayGame = 5, StateEndGame = 6 };
 
-    static constexpr int kDefaultWaitMs = 20000;
+    // A wait that fails gives up after a few seconds: every awaited line is a loopback round trip.
+    static constexpr int kDefaultWaitMs = 5000;
 
     explicit LobbyServer(QObject* parent = nullptr);
     ~LobbyServer() override;
