@@ -157,14 +157,33 @@ TEST_F(ClientCommand, LobbyWordsReachTheWindow) {
     EXPECT_EQ(rig.window->mode, 1);
 }
 
-TEST_F(ClientCommand, StatusInAGameRoomSetsOnlyTheRoomMap) {
+// Outside the lobby map information fills the room view, and every other reply to the room's
+// state request is shown on the system page, whichever form the server gives it.
+TEST_F(ClientCommand, StatusOutsideTheLobbySetsTheRoomMapOrShowsWhatCame) {
+    const struct {
+        std::string line;
+        Lines calls;
+    } cases[] = {
+        {"/status Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
+        {"/status g1 5", {"WriteChat -1 g1 PlayGame"}},
+        {"/status g1 0", {"WriteChat -1 g1 Create"}},
+        {"/status g1 9", {"WriteChat -1 g1 9"}},
+        {"/status PlayGame", {"WriteChat -1 PlayGame"}},
+        {"/status g1 playing now", {"WriteChat -1 g1 playing now"}},
+        {"/system 0 ゲーム g1 の状態は Create です。", {"WriteChat -1 0 ゲーム g1 の状態は Create です。"}},
+        {"/status", {}},
+    };
     rig.LogOn();
     rig.client->SendCommand("/join g1 0.0602");
     rig.Arrive("/ack join");
-    rig.window->Take();
-    rig.Arrive("/status g1 5");
-    rig.Arrive("/status Isle\r\n1.5\r\nMe\r\n2");
-    EXPECT_EQ(rig.window->Take(), Lines{"SetGameListMap Isle\t1.5\tMe\t2"});
+    for (std::int32_t mode : {LobbyGameRoom, LobbyMapConfirm, LobbyPlaying, LobbyAfterGame}) {
+        rig.window->ChangeMode(mode, "");
+        rig.window->Take();
+        for (const auto& c : cases) {
+            rig.Arrive(c.line);
+            EXPECT_EQ(rig.window->Take(), c.calls) << mode << " " << c.line;
+        }
+    }
 }
 
 TEST_F(ClientCommand, LinesWithMissingOrNonNumericFieldsChangeNothing) {
@@ -249,13 +268,25 @@ TEST_F(ClientCommand, Code4AfterAnotherLineIsOnlyAnError) {
     EXPECT_TRUE(rig.host.inputPrompts.empty());
 }
 
-TEST_F(ClientCommand, SocketErrorClosesThenShowsErrorBox) {
-    rig.LogOn();
-    rig.host.ExpectBox("Error !");
-    rig.socket->events.Error();
-    EXPECT_EQ(rig.events, Lines{"ConnectClose"});
-    EXPECT_EQ(rig.window->mode, 0);
-    EXPECT_EQ(rig.host.boxes.at(0).title, "Vasq");
+TEST_F(ClientCommand, SocketErrorClosesThenShowsErrorBoxWithItsReason) {
+    const std::pair<SocketError, std::string> reasons[] = {
+        {SocketError::Refused, "サーバーに接続を拒否されました。"},
+        {SocketError::HostNotFound, "サーバーが見つかりません。"},
+        {SocketError::TimedOut, "サーバーへの接続がタイムアウトしました。"},
+        {SocketError::Other, "通信エラーが発生しました。"},
+    };
+    for (const auto& [reason, text] : reasons) {
+        SCOPED_TRACE(text);
+        rig.LogOn();
+        rig.host.ExpectBox("Error !");
+        rig.socket->events.Error(reason);
+        EXPECT_EQ(rig.events, Lines{"ConnectClose"});
+        EXPECT_EQ(rig.window->mode, 0);
+        ASSERT_EQ(rig.host.boxes.size(), 1u);
+        EXPECT_EQ(rig.host.boxes[0].title, "Vasq");
+        EXPECT_EQ(rig.host.boxes[0].prompt, "Error !\r\n" + text);
+        rig.host.boxes.clear();
+    }
 }
 
 TEST_F(ClientCommand, PeerCloseReturnsToMode0) {
@@ -281,7 +312,7 @@ TEST_F(ClientCommand, MessagesArriveWholeWhateverTheChunking) {
 
 TEST_F(ClientCommand, AHugeMessageEndsTheConnectionAsAnError) {
     rig.LogOn();
-    rig.host.ExpectBox("Error !");
+    rig.host.ExpectBox("Error !\r\nサーバーから終わりのないメッセージを受信しました。");
     rig.ArriveBytes("/chat 0 " + std::string(MessageFramer::kMaxMessageBytes, 'x'));
     EXPECT_EQ(rig.window->mode, 0);
     EXPECT_EQ(rig.socket->state, sckClosed);

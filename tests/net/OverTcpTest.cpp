@@ -1,19 +1,26 @@
 // The network client over loopback TCP with the real Qt socket, against the test lobby server:
 // logon with a taken name, chat on the three channels, rooms, seats, the map, leaving, and cut
-// connections; with whole, one-byte and coalesced delivery.
+// connections; against every server variant (ServerVariants.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "net/ClientRig.h"
 #include "net/QtSocket.h"
+#include "net/ServerVariants.h"
 #include "support/lobby/LobbyServer.h"
 
 namespace vasq::net {
 namespace {
 
 using Lines = std::vector<std::string>;
+using board::MsgAnswer;
 using testsupport::LobbyServer;
 
 bool Has(const Lines& lines, const std::string& line) {
@@ -22,11 +29,11 @@ bool Has(const Lines& lines, const std::string& line) {
 
 // One client of the game with a real socket, logging on to the server as handle.
 struct Player {
-    Player(quint16 port, std::string handle, std::string host = "127.0.0.1") {
+    Player(quint16 port, std::string handle) {
         rig.realSocket = [] { return std::make_unique<QtSocket>(); };
         rig.editDialog = [=](TCLIENT_INFO& r) {
             r.HandleName = handle;
-            r.RemoteIP = host;
+            r.RemoteIP = "127.0.0.1";
             r.RemotePort = port;
         };
         rig.Create();
@@ -48,11 +55,15 @@ struct Player {
     test::ClientRig rig;
 };
 
-class OverTcp : public ::testing::TestWithParam<LobbyServer::Delivery> {
+class OverTcp : public ::testing::TestWithParam<test::ServerVariant> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
-        server.SetDelivery(GetParam());
+        server.SetDelivery(GetParam().delivery);
+        server.SetOptions(GetParam().options);
+    }
+    std::string Chat(const std::string& handle, const std::string& text) const {
+        return GetParam().Chat(handle, text);
     }
     LobbyServer server;
 };
@@ -80,7 +91,7 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
 
     // Lobby chat reaches everyone in the lobby, the sender included.
     ann.Say("hello <b>all</b>");
-    for (Player* p : {&ann, &bob, &cid}) ASSERT_TRUE(p->WaitPage(2, "<Ann> hello <b>all</b>"));
+    for (Player* p : {&ann, &bob, &cid}) ASSERT_TRUE(p->WaitPage(2, Chat("Ann", "hello <b>all</b>")));
 
     // Ann opens a room; Bob lists the games and joins.
     ann.Say("/create g1 0.0602");
@@ -109,10 +120,10 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
     bob.Say("in room");
     ann.Say("own side", true);
     cid.Say("lobby only");
-    ASSERT_TRUE(ann.WaitPage(3, "<Bob> in room"));
-    ASSERT_TRUE(bob.WaitPage(3, "<Bob> in room"));
-    ASSERT_TRUE(ann.WaitPage(4, "<Ann> own side"));
-    ASSERT_TRUE(cid.WaitPage(2, "<Cid> lobby only"));
+    ASSERT_TRUE(ann.WaitPage(3, Chat("Bob", "in room")));
+    ASSERT_TRUE(bob.WaitPage(3, Chat("Bob", "in room")));
+    ASSERT_TRUE(ann.WaitPage(4, Chat("Ann", "own side")));
+    ASSERT_TRUE(cid.WaitPage(2, Chat("Cid", "lobby only")));
 
     // Bob leaves the room, then Cid leaves with a message.
     bob.Say("/exit");
@@ -127,24 +138,22 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
 
     // Leave notices reach every user, in a room or not.
     EXPECT_EQ(ann.rig.window->pages[2],
-              (Lines{"Bob が接続しました。", "Cid が接続しました。", "<Ann> hello <b>all</b>",
+              (Lines{"Bob が接続しました。", "Cid が接続しました。", Chat("Ann", "hello <b>all</b>"),
                      "Cid 「bye」 切断しました。"}));
-    EXPECT_EQ(ann.rig.window->pages[3], (Lines{"Bob が参加しました。", "<Bob> in room",
+    EXPECT_EQ(ann.rig.window->pages[3], (Lines{"Bob が参加しました。", Chat("Bob", "in room"),
                                                "Bob が退出しました。"}));
-    EXPECT_EQ(ann.rig.window->pages[4], Lines{"<Ann> own side"});
+    EXPECT_EQ(ann.rig.window->pages[4], Lines{Chat("Ann", "own side")});
     EXPECT_EQ(bob.rig.window->pages[2],
-              (Lines{"Cid が接続しました。", "<Ann> hello <b>all</b>", "Cid 「bye」 切断しました。"}));
-    EXPECT_EQ(bob.rig.window->pages[3], Lines{"<Bob> in room"});
+              (Lines{"Cid が接続しました。", Chat("Ann", "hello <b>all</b>"), "Cid 「bye」 切断しました。"}));
+    EXPECT_EQ(bob.rig.window->pages[3], Lines{Chat("Bob", "in room")});
     EXPECT_TRUE(bob.rig.window->pages[4].empty());
     EXPECT_EQ(cid.rig.window->pages[2],
-              (Lines{"<Ann> hello <b>all</b>", "<Cid> lobby only"}));
+              (Lines{Chat("Ann", "hello <b>all</b>"), Chat("Cid", "lobby only")}));
     EXPECT_TRUE(cid.rig.window->pages[3].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliveries, OverTcp,
-                         ::testing::Values(LobbyServer::Delivery::Whole,
-                                           LobbyServer::Delivery::OneByte,
-                                           LobbyServer::Delivery::Coalesced));
+INSTANTIATE_TEST_SUITE_P(Servers, OverTcp, ::testing::ValuesIn(test::ServerVariants()),
+                         test::VariantName);
 
 // A connection cut by the server in each state returns to mode 0 and reports the close.
 class CutConnection : public ::testing::TestWithParam<int> {};
@@ -180,7 +189,7 @@ TEST_P(CutConnection, ReturnsToMode0WithTheCloseReported) {
 
 INSTANTIATE_TEST_SUITE_P(States, CutConnection, ::testing::Values(0, 1, 2));
 
-TEST(OverTcpRefused, NoServerGivesTheErrorBoxAndMode0) {
+TEST(OverTcpRefused, NoServerGivesTheErrorBoxWithTheReasonAndMode0) {
     LobbyServer server;
     ASSERT_TRUE(server.Start());
     const quint16 port = server.Port();
@@ -188,10 +197,83 @@ TEST(OverTcpRefused, NoServerGivesTheErrorBoxAndMode0) {
     Player ann(port, "Ann");
     ann.rig.host.ExpectBox("Error !");
     ann.Connect();
-    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !ann.rig.host.boxes.empty(); }));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !ann.rig.host.boxes.empty(); }, 5000));
+    EXPECT_EQ(ann.rig.host.boxes[0].prompt, "Error !\r\nサーバーに接続を拒否されました。");
     EXPECT_EQ(ann.rig.events, Lines{"ConnectClose"});
     EXPECT_EQ(ann.rig.window->mode, 0);
 }
+
+// A server of one connection whose every byte the test writes itself.
+class ScriptedServer {
+public:
+    bool Start() { return server_.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); }
+    quint16 Port() const { return server_.serverPort(); }
+    bool WaitForClient() {
+        return LobbyServer::PumpUntil(
+            [&] {
+                if (!peer_ && server_.hasPendingConnections()) peer_ = server_.nextPendingConnection();
+                return peer_ != nullptr;
+            },
+            5000);
+    }
+    // Writes a message and pushes it onto the wire.
+    void Send(const std::string& text) {
+        const std::string bytes = MessageFramer::Frame(text);
+        peer_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        peer_->flush();
+    }
+    // An orderly close after everything written.
+    void Close() { peer_->disconnectFromHost(); }
+
+private:
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+};
+
+// While a box of the client is open, the events of the box's own loop run for a moment, so that
+// the client's socket takes in what the server wrote meanwhile. With the line never read, the
+// wait after the box gives up; a client that reads it passes whatever the moment's length.
+void RunTheBoxLoopAMoment() {
+    const QDeadlineTimer moment(200);
+    while (!moment.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class OverTcpBox : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OverTcpBox, ALineThatCameDuringABoxIsHandledAfterItAndBeforeTheClose) {
+    const bool serverCloses = GetParam();
+    ScriptedServer server;
+    ASSERT_TRUE(server.Start());
+    Player ann(server.Port(), "Ann");
+    ann.Connect();
+    ASSERT_TRUE(server.WaitForClient());
+    server.Send("/ack connect");
+    ASSERT_TRUE(ann.WaitMode(1));
+
+    // The server's last words come while the box of an error it sent is open, and nothing
+    // follows them (or only the close).
+    ann.rig.host.ExpectBox("Vasq_Client エラーを受信しました", MsgAnswer::OK, [&] {
+        server.Send("/chat 0 while the box is open");
+        if (serverCloses) server.Close();
+        RunTheBoxLoopAMoment();
+    });
+    server.Send("/system 1 sure?");
+    ASSERT_TRUE(LobbyServer::PumpUntil(
+        [&] { return Has(ann.rig.window->pages[2], "while the box is open"); }, 5000));
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    if (!serverCloses) {
+        EXPECT_EQ(ann.rig.window->mode, 1);
+        return;
+    }
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return Has(ann.rig.events, "ConnectClose"); }, 5000));
+    const Lines& calls = ann.rig.window->calls;
+    const auto chat = std::find(calls.begin(), calls.end(), "WriteChat 0 while the box is open");
+    const auto closed = std::find(chat, calls.end(), "ChangeMode 0");
+    EXPECT_NE(closed, calls.end()) << "the close is handled after the line";
+    EXPECT_EQ(ann.rig.window->mode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerClosesOrNot, OverTcpBox, ::testing::Bool());
 
 TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     LobbyServer server;
@@ -200,7 +282,7 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     std::vector<std::string> seen;
     SocketPort::Events events;
     events.Connect = [&] { seen.push_back("Connect"); };
-    events.Error = [&] { seen.push_back("Error"); };
+    events.Error = [&](SocketError) { seen.push_back("Error"); };
     socket.SetEvents(events);
     // IPv6 loopback first, as a host name may resolve; the server listens on IPv4 only.
     socket.ConnectAddresses("loopback", {"::1", "127.0.0.1"}, server.Port());
@@ -213,6 +295,16 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     seen.clear();
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<std::string>{"Error"});
+
+    // A name that resolves to no address was not found.
+    events.Error = [&](SocketError reason) {
+        seen.push_back(reason == SocketError::HostNotFound ? "HostNotFound" : "Error");
+    };
+    socket.SetEvents(events);
+    seen.clear();
+    socket.ConnectAddresses("nowhere", {}, server.Port());
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }, 5000));
+    EXPECT_EQ(seen, std::vector<std::string>{"HostNotFound"});
     socket.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
