@@ -58,11 +58,6 @@ std::string_view NameOf(board::MenuItem item) {
     return {};
 }
 
-std::string MapPanelText(const model::MapData& map) {
-    return std::string(Texts::kMapPanelStart) + map.MapName() + std::string(Texts::kMapPanelMiddle) +
-           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
-}
-
 }  // namespace
 
 frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
@@ -279,6 +274,12 @@ void frmMain::mnuFileNewMulti_Click() {
     if (networkPlayStarter_) networkPlayStarter_();
 }
 
+void frmMain::ShowMapInPanel(const model::MapData& map) {
+    SetPanelText("map", std::string(Texts::kMapPanelStart) + map.MapName() +
+                            std::string(Texts::kMapPanelMiddle) + std::to_string(map.MaxSummonUnit()) +
+                            std::string(Texts::kPanelUnitEnd));
+}
+
 void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
 
 void frmMain::CCC_ConnectClose() { SetPanelText("status", "Close"); }
@@ -296,7 +297,7 @@ void frmMain::mnuFileOpen_Click() {
         const board::MapDataRef before = gSpriteMap_->NowMap();
         gSpriteMap_->StartGame(&loaded);
         const board::MapDataRef now = gSpriteMap_->NowMap();
-        if (now && now != before) SetPanelText("map", MapPanelText(*now));
+        if (now && now != before) ShowMapInPanel(*now);
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -388,7 +389,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", MapPanelText(*NowMap));
+        ShowMapInPanel(*NowMap);
     }
     CheckSetupReady();
 }
