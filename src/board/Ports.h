@@ -5,7 +5,9 @@
 // handler members (picMapDisplay_MouseUp, frmAllStatus_UnitShow, ...).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -287,6 +289,18 @@ public:
     virtual void Beep() = 0;
     // Lets pending window and socket events run once.
     virtual void DoEvents() = 0;
+};
+
+// Reads the picture files of the bitmap strips. In the program this is the platform's picture
+// reader (Qt's), so a strip may be any bitmap layout that it reads.
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+
+    // The file's picture, pixels 0x00RRGGBB; nullopt when there is none, with why in *reason (a
+    // short text for the player).
+    virtual std::optional<platform::Raster> LoadPicture(const std::filesystem::path& file,
+                                                        std::string& reason) const = 0;
 };
 
 // Creates the board's windows; dropping the returned object unloads the window.

@@ -24,6 +24,7 @@
 #include "qtkit/FormLifetime.h"
 #include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
+#include "ui/QtPictureLoader.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
@@ -169,7 +170,8 @@ void frmMain::CreateProgramObjects() {
     gControlSaveData_ = std::make_unique<board::ControlSaveData>(std::move(context));
     if (boardWindows_) {
         gSpriteMap_ = std::make_unique<board::SpriteMap>(*gGlobalStatus_, *gControlSaveData_,
-                                                         *boardWindows_, *this, host_);
+                                                         *boardWindows_, *this, host_,
+                                                         QtPictureLoader());
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(MapListTest, TakesOnlyPlainFilesEndingInLowerCaseIni) {
     WriteMap(".hidden.ini", "隠し", "1.0");
     std::filesystem::create_directories(folder_.Path() / "MAP" / "folder.ini");
     MapList list;
-    EXPECT_NE(list.GetMapData("平原"), nullptr);
+    ASSERT_NE(list.GetMapData("平原"), nullptr);
     for (const char* name : {"大文字", "混在", "拡張子違い", "隠し"}) EXPECT_EQ(list.GetMapData(name), nullptr) << name;
     EXPECT_EQ(list.GetMapData("平原")->IniFileName(), "MAP\\a.ini");
 }
@@ -115,6 +115,8 @@ TEST_F(MapListTest, ReplacementKeepsThePlaceAndEqualVersionsKeepTheFirstFile) {
     MapList list;
     list.ShowList(windows);
     EXPECT_EQ(windows.log.names, (std::vector<std::string>{"砦", "草原"}));
+    ASSERT_NE(list.GetMapData("砦"), nullptr);
+    ASSERT_NE(list.GetMapData("草原"), nullptr);
     EXPECT_EQ(list.GetMapData("砦")->Author(), "second");
     EXPECT_EQ(list.GetMapData("草原")->Author(), "Ann");
 }
@@ -129,6 +131,7 @@ TEST_F(MapListTest, FilesAreTakenInNameOrderWithCaseIgnored) {
     MapList list;
     list.ShowList(windows);
     EXPECT_EQ(windows.log.names, (std::vector<std::string>{"地図a", "地図B", "地図c", "地図D", "砦"}));
+    ASSERT_NE(list.GetMapData("砦"), nullptr);
     EXPECT_EQ(list.GetMapData("砦")->Author(), "a.ini");
 }
 
@@ -267,6 +270,7 @@ TEST_F(MapListTest, ModalListReturnsWithTheDecisionOrACancel) {
         EXPECT_EQ(windows.log.calls.front(), "SetModalForm");
         EXPECT_EQ(list.DecisionFlag(), decide);
         if (decide) {
+            ASSERT_NE(list.GetDecisionMap(), nullptr);
             EXPECT_EQ(list.GetDecisionMap()->MapName(), "砦");
         }
     }

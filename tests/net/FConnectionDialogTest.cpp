@@ -34,7 +34,9 @@ std::int32_t RunDialog(vasq::test::FakeHost& host, TCLIENT_INFO& record,
 }
 
 void Press(FConnectionDialog& dialog, const char* button) {
-    dialog.findChild<QPushButton*>(button)->click();
+    auto* found = dialog.findChild<QPushButton*>(button);
+    ASSERT_NE(found, nullptr) << button;
+    found->click();
 }
 
 TEST(ConnectionDialog, ShowsTheRecordAndOkWritesItBack) {

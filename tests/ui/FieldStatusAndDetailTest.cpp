@@ -117,6 +117,7 @@ TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheB
 
 TEST_F(BoardWindowFormsTest, FieldStatusShowsTheUnitPartOnlyWhenAsked) {
     const QLineEdit* unitName = status_->findChild<QLineEdit*>(QStringLiteral("txtUnitName"));
+    ASSERT_NE(unitName, nullptr);
     const int frameExtra = status_->Frame()->height() - status_->height();
     status_->ShowUnitPart(false);
     EXPECT_EQ(status_->height(), qtkit::TwipsToPixels(1320));
