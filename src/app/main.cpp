@@ -31,7 +31,10 @@
 
 namespace {
 
+// The boxes and dialogs of the main window, its board and the network game; and those of the
+// lobby window, which open over it.
 std::unique_ptr<vasq::ui::QtHostServices> gHostServices;
+std::unique_ptr<vasq::ui::QtHostServices> gLobbyHostServices;
 // Makes the board's windows; it outlives the main window, which holds the board.
 std::unique_ptr<vasq::ui::QtBoardWindows> gBoardWindows;
 // The main window, from start-up to the end of the process.
@@ -71,7 +74,7 @@ std::unique_ptr<vasq::net::NetworkBridge> gNetworkBridge;
 
 std::unique_ptr<vasq::net::LobbyWindowPort> CreateLobbyWindow(vasq::net::LobbyClientPort& client) {
     vasq::net::LobbyWindowServices services;
-    services.Host = gHostServices.get();
+    services.Host = gLobbyHostServices.get();
     services.MapWindows = gLobbyMapWindows.get();
     if (gMainForm->gControlSaveData() != nullptr) {
         services.SaveContext = gMainForm->gControlSaveData()->Context();
@@ -80,18 +83,20 @@ std::unique_ptr<vasq::net::LobbyWindowPort> CreateLobbyWindow(vasq::net::LobbyCl
     services.VersionMajor = vasq::ui::frmAbout::kVersionMajor;
     services.VersionMinor = vasq::ui::frmAbout::kVersionMinor;
     services.VersionRevision = vasq::ui::frmAbout::kVersionRevision;
-    return std::make_unique<vasq::net::frmConnectionClient>(client, std::move(services));
+    auto window = std::make_unique<vasq::net::frmConnectionClient>(client, std::move(services));
+    gLobbyHostServices->SetOwner(window.get());
+    return window;
 }
 
 // "MultiPlay": the client reads its settings and opens the lobby window.
 void StartNetworkPlay() {
     if (gNetworkClient) return;
     vasq::net::CClientCommand::Services services;
-    services.host = gHostServices.get();
+    services.host = gLobbyHostServices.get();
     services.lobbyWindow = &CreateLobbyWindow;
     services.socket = [] { return std::make_unique<vasq::net::QtSocket>(); };
     services.connectionDialog = [](vasq::net::TCLIENT_INFO& record, QWidget* owner) {
-        vasq::net::FConnectionDialog dialog(*gHostServices, owner);
+        vasq::net::FConnectionDialog dialog(*gLobbyHostServices, owner);
         vasq::ui::SetFormIcon(dialog, -1);
         return dialog.ModalDialogShow(record);
     };
@@ -130,6 +135,7 @@ void Main() {
 
     gBoardWindows = std::make_unique<vasq::ui::QtBoardWindows>();
     gMainForm = std::make_unique<vasq::ui::frmMain>(*gHostServices, gBoardWindows.get());
+    gHostServices->SetOwner(gMainForm.get());
     gBoardWindows->SetMainWindow(*gMainForm);
     gLobbyMapWindows = std::make_unique<vasq::ui::MapChoiceWindows>();
     gMainForm->SetNetworkPlayStarter(&StartNetworkPlay);
@@ -180,6 +186,7 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTexts);
     }
     gHostServices = std::make_unique<vasq::ui::QtHostServices>();
+    gLobbyHostServices = std::make_unique<vasq::ui::QtHostServices>();
 
     Main();
     QuitWhenIdleIfAsked();
@@ -193,5 +200,6 @@ int main(int argc, char* argv[]) {
     gLobbyMapWindows.reset();
     gBoardWindows.reset();
     gHostServices.reset();
+    gLobbyHostServices.reset();
     return result;
 }

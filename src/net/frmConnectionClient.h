@@ -80,6 +80,8 @@ public:
     void SetGameListDeck(const std::string& sPlayerName) override;
     void SetMemberList(std::int32_t lMode, const std::string& sPlayerName) override;
     void SetCaption(const std::string& caption) override;
+    void ShowMapMissing(const std::string& MapName, const std::string& MapVersion, const std::string& Author,
+                        const std::string& Reason) override;
     void Show() override;
     void Unload() override;
     QWidget* OwnerWidget() override { return this; }
