@@ -23,20 +23,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A whole number: an optional minus sign and at least one digit, within 32 bits.
-std::optional<std::int32_t> ParseNumber(std::string_view field) {
-    std::string_view digits = field;
-    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 const char* GameVerbName(GameVerb verb) {
@@ -48,6 +34,24 @@ const char* GameVerbName(GameVerb verb) {
         case GameVerb::Heal: return "Heal";
     }
     return "";
+}
+
+std::optional<std::int32_t> ReadProtocolNumber(std::string_view text, NumberSign sign) {
+    std::string_view digits = text;
+    if (sign == NumberSign::Allowed && !digits.empty() &&
+        (digits.front() == '+' || digits.front() == '-')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    // from_chars takes a "-" but no "+".
+    if (text.front() == '+') text.remove_prefix(1);
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 int GameVerbNumbers(GameVerb verb) {
@@ -80,11 +84,11 @@ std::optional<GameCommand> ParseGameCommand(std::string_view text) {
         const int numbers = GameVerbNumbers(verb);
         if (static_cast<int>(fields.size()) != numbers + 1) return std::nullopt;
         GameCommand command{verb, -1, -1};
-        const std::optional<std::int32_t> first = ParseNumber(fields[1]);
+        const std::optional<std::int32_t> first = ReadProtocolNumber(fields[1], NumberSign::Refused);
         if (!first) return std::nullopt;
         command.First = *first;
         if (numbers == 2) {
-            const std::optional<std::int32_t> second = ParseNumber(fields[2]);
+            const std::optional<std::int32_t> second = ReadProtocolNumber(fields[2], NumberSign::Refused);
             if (!second) return std::nullopt;
             command.Second = *second;
         }

@@ -47,7 +47,15 @@ std::string FormatGameCommand(const GameCommand& command);
 
 // The command of a text in that form; the verb's case is ignored. Anything else gives nullopt:
 // an empty text, an unknown verb, too few or too many fields, a field that is not a whole
-// 32-bit number, or blanks other than the single ones between fields.
+// 32-bit number without sign (no cell or slot is negative), or blanks other than the single
+// ones between fields.
 std::optional<GameCommand> ParseGameCommand(std::string_view text);
+
+// Whether a protocol number may carry a sign.
+enum class NumberSign { Allowed, Refused };
+
+// The one reader of whole numbers in protocol lines and game commands: decimal digits within
+// 32 bits and nothing else, after one "+" or "-" where a sign is allowed.
+std::optional<std::int32_t> ReadProtocolNumber(std::string_view text, NumberSign sign);
 
 }  // namespace vasq::board

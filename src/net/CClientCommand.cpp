@@ -116,7 +116,7 @@ void CClientCommand::FCC_Connect() {
     CTalkvineClient::Events events;
     events.Connect = [this] { CTVC_Connect(); };
     events.ConnectClose = [this] { CTVC_ConnectClose(); };
-    events.ConnectError = [this] { CTVC_ConnectError(); };
+    events.ConnectError = [this](SocketError reason) { CTVC_ConnectError(reason); };
     events.GetString = [this](const std::string& s) { CTVC_GetString(s); };
     CTVC_->SetEvents(std::move(events));
     CTVC_->ClientOpen(ClientInfo_.RemoteIP, ClientInfo_.RemotePort);
@@ -158,11 +158,27 @@ void CClientCommand::CTVC_ConnectClose() {
     if (auto raise = events_.ConnectClose) raise();
 }
 
-void CClientCommand::CTVC_ConnectError() {
+namespace {
+
+const char* SocketErrorText(SocketError reason) {
+    switch (reason) {
+        case SocketError::Refused: return Texts::kSocketRefused;
+        case SocketError::HostNotFound: return Texts::kSocketHostNotFound;
+        case SocketError::TimedOut: return Texts::kSocketTimedOut;
+        case SocketError::TooLong: return Texts::kSocketTooLong;
+        case SocketError::Other: break;
+    }
+    return Texts::kSocketOther;
+}
+
+}  // namespace
+
+void CClientCommand::CTVC_ConnectError(SocketError reason) {
     Scope scope(*this);
     if (destroying_) return;
     board::MsgBoxRequest box;
-    box.prompt = Texts::kSocketError;
+    // The fixed first line, and why on the second.
+    box.prompt = std::string(Texts::kSocketError) + "\r\n" + SocketErrorText(reason);
     box.title = Texts::kProgramTitle;
     services_.host->MsgBox(box);
 }

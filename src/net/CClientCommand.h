@@ -90,7 +90,7 @@ private:
 
     void CTVC_Connect();
     void CTVC_ConnectClose();
-    void CTVC_ConnectError();
+    void CTVC_ConnectError(SocketError reason);
     void CTVC_GetString(const std::string& s);
     void FCC_Connect();
     void FCC_CloseA();

@@ -4,7 +4,9 @@
 //
 // Lines go out in the order sent, queued by the socket; none is dropped while connected, and
 // with no connection every line is dropped. Received messages reach GetString once each, whole
-// and in stream order, and never from inside another GetString (see MessageFramer).
+// and in stream order, and never from inside another GetString (see MessageFramer); after every
+// delivery whatever the socket holds is read, so a message that came in while a box was open is
+// handed on when the box closes. A peer's close is reported after the messages sent before it.
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +25,7 @@ public:
         // The peer closed, ConnectClose() was called, or a socket error occurred.
         std::function<void()> ConnectClose;
         // After ConnectClose, on a socket error (a message without end counts as one).
-        std::function<void()> ConnectError;
+        std::function<void(SocketError reason)> ConnectError;
         std::function<void(const std::string& s)> GetString;
     };
 
@@ -47,8 +49,10 @@ public:
 private:
     void FW_CloseA();
     void FW_Connect();
-    void FW_DataArrival(const std::string& bytes);
-    void FW_Error();
+    void FW_DataArrival();
+    void FW_Error(SocketError reason);
+    // Frames what the socket holds until it holds nothing; false when this client went away.
+    bool ReadHeld();
 
     std::unique_ptr<SocketPort> socket_;
     MessageFramer framer_;

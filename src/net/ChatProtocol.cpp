@@ -178,21 +178,18 @@ std::string LinesToTabs(std::string_view text) {
 }
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return board::ReadProtocolNumber(text, board::NumberSign::Allowed);
 }
 
 std::optional<double> ReadRealNumber(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    // Plain decimal only: no exponent, no "inf" or "nan".
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return std::nullopt;
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (digits.empty()) return std::nullopt;
+    // Plain decimal only: one sign at most, no exponent, no "inf" or "nan".
+    for (char c : digits) {
+        if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
     }
+    if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
                                               std::chars_format::fixed);

@@ -121,9 +121,10 @@ std::vector<std::string> SplitLines(std::string_view text);
 // The lines joined by tabs in place of CR LF (how received map information is shown).
 std::string LinesToTabs(std::string_view text);
 
-// A whole decimal 32-bit number with an optional sign and nothing else.
+// A whole decimal 32-bit number with one optional sign and nothing else (the protocol's one
+// number reader, which game commands use without the sign).
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text);
-// A decimal number with an optional sign and fraction and nothing else.
+// A decimal number with one optional sign and a fraction and nothing else.
 std::optional<double> ReadRealNumber(std::string_view text);
 
 // The argument of each word as its handler reads it. nullopt: a field is missing or holds text

@@ -5,6 +5,12 @@ namespace vasq::net::Texts {
 
 inline constexpr char kProgramTitle[] = "Vasq";
 inline constexpr char kSocketError[] = "Error !";
+// The second line of that box: why the connection failed or broke.
+inline constexpr char kSocketRefused[] = "サーバーに接続を拒否されました。";
+inline constexpr char kSocketHostNotFound[] = "サーバーが見つかりません。";
+inline constexpr char kSocketTimedOut[] = "サーバーへの接続がタイムアウトしました。";
+inline constexpr char kSocketTooLong[] = "サーバーから終わりのないメッセージを受信しました。";
+inline constexpr char kSocketOther[] = "通信エラーが発生しました。";
 inline constexpr char kCaptionOpened[] = "Vasq_Client - Opened ";
 inline constexpr char kCaptionClosed[] = "Closed - Vasq_Client";
 inline constexpr char kErrorReceivedTitle[] = "Vasq_Client エラーを受信しました";

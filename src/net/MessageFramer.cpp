@@ -26,7 +26,15 @@ void MessageFramer::Receive(std::string_view bytes) {
         return;
     }
     if (delivering_) return;
+    Deliver();
+}
 
+void MessageFramer::ReceiveEnd() {
+    ended_ = true;
+    if (!delivering_) Deliver();
+}
+
+void MessageFramer::Deliver() {
     const std::shared_ptr<bool> alive = alive_;
     delivering_ = true;
     for (;;) {
@@ -53,12 +61,17 @@ void MessageFramer::Receive(std::string_view bytes) {
         begin_ = 0;
     }
     delivering_ = false;
+    if (ended_) {
+        Reset();
+        if (OnEnd) OnEnd();
+    }
 }
 
 void MessageFramer::Reset() {
     buffer_.clear();
     begin_ = scanned_ = tail_ = 0;
     overflowed_ = false;
+    ended_ = false;
 }
 
 std::string MessageFramer::Frame(std::string_view utf8) {

@@ -21,6 +21,8 @@ struct QtSocket::State {
     std::string host;
     int lookupId = -1;
     std::int32_t state = sckClosed;
+    // Why the last address failed; a name that resolves to nothing was not found.
+    SocketError lastError = SocketError::HostNotFound;
     int handlerDepth = 0;
     // Sockets dropped while a handler ran: deleted once no handler is on the stack, so that a
     // socket never goes while its own signal is being emitted.
@@ -71,10 +73,19 @@ namespace {
 
 void TryNextAddress(const std::shared_ptr<QtSocket::State>& state);
 
-void RaiseError(QtSocket::State& s) {
+SocketError ReasonOf(QAbstractSocket::SocketError error) {
+    switch (error) {
+        case QAbstractSocket::ConnectionRefusedError: return SocketError::Refused;
+        case QAbstractSocket::HostNotFoundError: return SocketError::HostNotFound;
+        case QAbstractSocket::SocketTimeoutError: return SocketError::TimedOut;
+        default: return SocketError::Other;
+    }
+}
+
+void RaiseError(QtSocket::State& s, SocketError reason) {
     s.state = sckError;
     // A copy: the handler may destroy the adapter and with it the events.
-    if (auto raise = s.events.Error) raise();
+    if (auto raise = s.events.Error) raise(reason);
 }
 
 void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
@@ -84,7 +95,7 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
         s.socket = nullptr;
     }
     if (s.nextAddress >= s.addresses.size()) {
-        RaiseError(s);
+        RaiseError(s, s.lastError);
         return;
     }
     const QHostAddress address = s.addresses[s.nextAddress++];
@@ -102,13 +113,10 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
             });
         }
     });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [weak, socket] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [weak] {
         if (auto st = weak.lock()) {
-            Handle(st, [socket](QtSocket::State& s) {
-                const QByteArray bytes = socket->readAll();
-                if (auto raise = s.events.DataArrival; raise && !bytes.isEmpty()) {
-                    raise(bytes.toStdString());
-                }
+            Handle(st, [](QtSocket::State& s) {
+                if (auto raise = s.events.DataArrival) raise();
             });
         }
     });
@@ -126,6 +134,7 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
         auto st = weak.lock();
         if (!st) return;
         if (st->state == sckConnecting) {
+            st->lastError = ReasonOf(error);
             // Queued: the failed socket is dropped outside its own signal.
             QMetaObject::invokeMethod(st->socket, [weak] {
                 if (auto again = weak.lock(); again && again->state == sckConnecting) {
@@ -137,7 +146,7 @@ void TryNextAddress(const std::shared_ptr<QtSocket::State>& state) {
         // A peer's orderly close also reports disconnected, handled there.
         if (error == QAbstractSocket::RemoteHostClosedError) return;
         if (st->state != sckConnected) return;
-        Handle(st, [](QtSocket::State& s) { RaiseError(s); });
+        Handle(st, [error](QtSocket::State& s) { RaiseError(s, ReasonOf(error)); });
     });
     socket->connectToHost(address, s.port);
 }
@@ -159,6 +168,7 @@ void Reset(QtSocket::State& s, const std::string& host, std::int32_t port) {
     s.port = static_cast<quint16>(port);
     s.addresses.clear();
     s.nextAddress = 0;
+    s.lastError = SocketError::HostNotFound;
 }
 
 }  // namespace
@@ -215,6 +225,12 @@ void QtSocket::Close() {
 void QtSocket::Send(const std::string& bytes) {
     if (state_->socket == nullptr || state_->state != sckConnected) return;
     state_->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string QtSocket::ReadAll() {
+    // Still readable after the peer closed, until the socket is dropped.
+    if (state_->socket == nullptr) return {};
+    return state_->socket->readAll().toStdString();
 }
 
 std::int32_t QtSocket::SocketState() const { return state_->state; }

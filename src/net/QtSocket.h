@@ -19,6 +19,7 @@ public:
     bool Connect(const std::string& host, std::int32_t port) override;
     void Close() override;
     void Send(const std::string& bytes) override;
+    std::string ReadAll() override;
     std::int32_t SocketState() const override;
     std::string RemoteHost() const override;
     std::int32_t RemotePort() const override;

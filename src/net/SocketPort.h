@@ -20,13 +20,25 @@ enum SocketStateValue : std::int32_t {
     sckError = 9,
 };
 
+// Why a connection failed or broke.
+enum class SocketError {
+    Refused,       // nothing listens at the port
+    HostNotFound,  // the host name does not resolve
+    TimedOut,      // the host did not answer in time
+    TooLong,       // the peer sent a message that never ends
+    Other,
+};
+
 class SocketPort {
 public:
     struct Events {
-        std::function<void()> Connect;                           // the connection is established
-        std::function<void()> CloseA;                            // the peer closed it
-        std::function<void(const std::string& bytes)> DataArrival;  // bytes received, in order
-        std::function<void()> Error;  // connecting failed, or the connection broke
+        std::function<void()> Connect;  // the connection is established
+        // The peer closed it; what it sent before is still there for ReadAll.
+        std::function<void()> CloseA;
+        // Bytes arrived. Bytes that arrive while this notice is being handled raise no second
+        // one: the handler takes everything with ReadAll until nothing is left.
+        std::function<void()> DataArrival;
+        std::function<void(SocketError reason)> Error;  // connecting failed, or the connection broke
     };
 
     virtual ~SocketPort() = default;
@@ -38,6 +50,8 @@ public:
     virtual void Close() = 0;
     // Queues the bytes; they go out in order while the connection lasts.
     virtual void Send(const std::string& bytes) = 0;
+    // Takes every byte received and not yet taken, in order; empty when there is none.
+    virtual std::string ReadAll() = 0;
     virtual std::int32_t SocketState() const = 0;
     virtual std::string RemoteHost() const = 0;
     virtual std::int32_t RemotePort() const = 0;

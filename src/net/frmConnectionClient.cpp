@@ -289,6 +289,8 @@ void frmConnectionClient::BuildControls() {
         page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         page->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         page->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // Also ends the undo history, which would keep every line a second time.
+        page->setMaximumBlockCount(kPageLines);
         return page;
     };
     for (int i = 0; i <= kTabCount; ++i) {

@@ -62,6 +62,8 @@ public:
     static constexpr std::int32_t kTabCount = 6;
     static constexpr std::int32_t kInputHeightTwips = 390;
     static constexpr std::int32_t kSplitterTwips = 100;
+    // Lines that each page and the all-log keep: the oldest go, so a long session stays small.
+    static constexpr std::int32_t kPageLines = 3000;
 
     // Creates the window placed from the settings file, in mode 0 and hidden.
     frmConnectionClient(LobbyClientPort& client, LobbyWindowServices services);

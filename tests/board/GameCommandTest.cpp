@@ -16,7 +16,7 @@ TEST(GameCommandTest, FormatsEveryVerbAsItTravels) {
 TEST(GameCommandTest, ParsesWhatItFormatsIgnoringTheVerbsCase) {
     for (const GameCommand& command :
          {GameCommand::Move(0, 1), GameCommand::Occupation(5), GameCommand::Attack(10, 30),
-          GameCommand::Summon(200, 39999), GameCommand::Heal(-1)}) {
+          GameCommand::Summon(200, 39999), GameCommand::Heal(0)}) {
         EXPECT_EQ(ParseGameCommand(FormatGameCommand(command)), command);
     }
     EXPECT_EQ(ParseGameCommand("MOVE 12 13"), GameCommand::Move(12, 13));
@@ -28,11 +28,11 @@ TEST(GameCommandTest, RefusesEveryMalformedText) {
          {"", " ", "Move", "Move 12", "Move 12 13 14", "Move  12 13", "Move 12 13 ", " Move 12 13",
           "Occupation", "Occupation 1 2", "Heal x", "Summon 1 +2", "Summon 1 --2", "Attack 1 2a",
           "Attack 1 -", "Move 2147483648 1", "Move 1 -2147483649", "Jump 1 2", "Mov 1 2",
-          "Move\t1 2", "Move 1 2\r\n"}) {
+          "Move\t1 2", "Move 1 2\r\n", "Heal -1", "Move -2147483648 1", "Summon +1 2",
+          "Attack 1 -0"}) {
         EXPECT_FALSE(ParseGameCommand(text).has_value()) << '"' << text << '"';
     }
-    EXPECT_EQ(ParseGameCommand("Move -2147483648 2147483647"),
-              GameCommand::Move(-2147483647 - 1, 2147483647));
+    EXPECT_EQ(ParseGameCommand("Move 0 2147483647"), GameCommand::Move(0, 2147483647));
 }
 
 }  // namespace

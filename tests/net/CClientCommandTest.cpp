@@ -249,13 +249,25 @@ TEST_F(ClientCommand, Code4AfterAnotherLineIsOnlyAnError) {
     EXPECT_TRUE(rig.host.inputPrompts.empty());
 }
 
-TEST_F(ClientCommand, SocketErrorClosesThenShowsErrorBox) {
-    rig.LogOn();
-    rig.host.ExpectBox("Error !");
-    rig.socket->events.Error();
-    EXPECT_EQ(rig.events, Lines{"ConnectClose"});
-    EXPECT_EQ(rig.window->mode, 0);
-    EXPECT_EQ(rig.host.boxes.at(0).title, "Vasq");
+TEST_F(ClientCommand, SocketErrorClosesThenShowsErrorBoxWithItsReason) {
+    const std::pair<SocketError, std::string> reasons[] = {
+        {SocketError::Refused, "サーバーに接続を拒否されました。"},
+        {SocketError::HostNotFound, "サーバーが見つかりません。"},
+        {SocketError::TimedOut, "サーバーへの接続がタイムアウトしました。"},
+        {SocketError::Other, "通信エラーが発生しました。"},
+    };
+    for (const auto& [reason, text] : reasons) {
+        SCOPED_TRACE(text);
+        rig.LogOn();
+        rig.host.ExpectBox("Error !");
+        rig.socket->events.Error(reason);
+        EXPECT_EQ(rig.events, Lines{"ConnectClose"});
+        EXPECT_EQ(rig.window->mode, 0);
+        ASSERT_EQ(rig.host.boxes.size(), 1u);
+        EXPECT_EQ(rig.host.boxes[0].title, "Vasq");
+        EXPECT_EQ(rig.host.boxes[0].prompt, "Error !\r\n" + text);
+        rig.host.boxes.clear();
+    }
 }
 
 TEST_F(ClientCommand, PeerCloseReturnsToMode0) {
@@ -281,7 +293,7 @@ TEST_F(ClientCommand, MessagesArriveWholeWhateverTheChunking) {
 
 TEST_F(ClientCommand, AHugeMessageEndsTheConnectionAsAnError) {
     rig.LogOn();
-    rig.host.ExpectBox("Error !");
+    rig.host.ExpectBox("Error !\r\nサーバーから終わりのないメッセージを受信しました。");
     rig.ArriveBytes("/chat 0 " + std::string(MessageFramer::kMaxMessageBytes, 'x'));
     EXPECT_EQ(rig.window->mode, 0);
     EXPECT_EQ(rig.socket->state, sckClosed);

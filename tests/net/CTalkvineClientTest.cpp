@@ -17,13 +17,22 @@ struct ChatRig {
         CTalkvineClient::Events e;
         e.Connect = [this] { events.push_back("Connect"); };
         e.ConnectClose = [this] { events.push_back("ConnectClose"); };
-        e.ConnectError = [this] { events.push_back("ConnectError"); };
-        e.GetString = [this](const std::string& s) { events.push_back("GetString " + s); };
+        e.ConnectError = [this](SocketError) { events.push_back("ConnectError"); };
+        e.GetString = [this](const std::string& s) {
+            events.push_back("GetString " + s);
+            if (afterString) afterString(s);
+        };
         chat->SetEvents(std::move(e));
+    }
+    void Open() {
+        chat->ClientOpen("127.0.0.1", 5555);
+        socket->state = sckConnected;
     }
     std::shared_ptr<test::FakeSocket::Shared> socket;
     std::unique_ptr<CTalkvineClient> chat;
     Lines events;
+    // Runs after each message is recorded, as a handler's box would.
+    std::function<void(const std::string&)> afterString;
 };
 
 TEST(TalkvineClient, SendsOnlyNonEmptyTextsWhileConnectedInOrder) {
@@ -51,7 +60,7 @@ TEST(TalkvineClient, CloseIsReportedAlsoWithoutAConnection) {
 TEST(TalkvineClient, SocketErrorClosesBeforeReportingTheError) {
     ChatRig rig;
     rig.chat->ClientOpen("localhost", 5555);
-    rig.socket->events.Error();
+    rig.socket->events.Error(SocketError::Refused);
     EXPECT_EQ(rig.events, (Lines{"ConnectClose", "ConnectError"}));
     EXPECT_EQ(rig.socket->state, sckClosed);
 }
@@ -60,9 +69,44 @@ TEST(TalkvineClient, PeerCloseReportsTheCloseOnly) {
     ChatRig rig;
     rig.chat->ClientOpen("localhost", 5555);
     rig.socket->state = sckConnected;
-    rig.socket->events.DataArrival("/ack connect\0/li"s);
+    rig.socket->Receive("/ack connect\0/li"s);
     rig.socket->events.CloseA();
     EXPECT_EQ(rig.events, (Lines{"GetString /ack connect", "ConnectClose"}));
+}
+
+// A handler's box lets socket events run: bytes come in with no second notice (the socket
+// raises none while its notice is handled), and the peer may close meanwhile.
+TEST(TalkvineClient, WhatCameInDuringADeliveryIsReadAfterItAndBeforeTheClose) {
+    struct Case {
+        const char* name;
+        bool peerCloses;
+    };
+    for (const Case& c : {Case{"more bytes", false}, Case{"more bytes, then the close", true}}) {
+        SCOPED_TRACE(c.name);
+        ChatRig rig;
+        rig.Open();
+        rig.afterString = [&](const std::string& s) {
+            if (s != "/system 1 sure?") return;
+            rig.socket->Hold("/chat 0 one\0/end\0/cha"s);
+            if (c.peerCloses) rig.socket->events.CloseA();
+        };
+        rig.socket->Receive("/system 1 sure?\0/list\0"s);
+        Lines expected = {"GetString /system 1 sure?", "GetString /list",
+                          "GetString /chat 0 one", "GetString /end"};
+        if (c.peerCloses) expected.push_back("ConnectClose");
+        EXPECT_EQ(rig.events, expected);
+        EXPECT_TRUE(rig.socket->held.empty());
+    }
+}
+
+TEST(TalkvineClient, AnErrorDuringADeliveryDropsWhatIsLeft) {
+    ChatRig rig;
+    rig.Open();
+    rig.afterString = [&](const std::string& s) {
+        if (s == "/a") rig.socket->events.Error(SocketError::Other);
+    };
+    rig.socket->Receive("/a\0/b\0"s);
+    EXPECT_EQ(rig.events, (Lines{"GetString /a", "ConnectClose", "ConnectError"}));
 }
 
 TEST(TalkvineClient, MayBeDestroyedByItsOwnEvents) {
@@ -71,7 +115,7 @@ TEST(TalkvineClient, MayBeDestroyedByItsOwnEvents) {
     CTalkvineClient::Events e;
     e.GetString = [&](const std::string&) { rig.chat.reset(); };
     rig.chat->SetEvents(e);
-    rig.socket->events.DataArrival("/a\0/b\0"s);
+    rig.socket->Receive("/a\0/b\0"s);
     EXPECT_EQ(rig.chat, nullptr);
     EXPECT_TRUE(rig.socket->destroyed);
 }

@@ -103,12 +103,35 @@ TEST(ChatProtocol, NumbersAreWholeDecimalTextOnly) {
     EXPECT_EQ(ReadWholeNumber("42"), 42);
     EXPECT_EQ(ReadWholeNumber("-3"), -3);
     EXPECT_EQ(ReadWholeNumber("+3"), 3);
-    for (const char* bad : {"", "x", "4x", "4 ", " 4", "2147483648", "1.5", "+", "-"}) {
+    for (const char* bad : {"", "x", "4x", "4 ", " 4", "2147483648", "1.5", "+", "-", "+-5",
+                            "-+5", "--5", "++5"}) {
         EXPECT_FALSE(ReadWholeNumber(bad)) << bad;
     }
     EXPECT_EQ(ReadRealNumber("2.5"), 2.5);
-    for (const char* bad : {"", "1e3", "inf", "nan", "0x10", "1.2.3", "4x"}) {
+    EXPECT_EQ(ReadRealNumber("+2.5"), 2.5);
+    EXPECT_EQ(ReadRealNumber("-2.5"), -2.5);
+    for (const char* bad : {"", "1e3", "inf", "nan", "0x10", "1.2.3", "4x", "+-2.5", "--1", "1-2"}) {
         EXPECT_FALSE(ReadRealNumber(bad)) << bad;
+    }
+}
+
+// Protocol arguments and game commands read numbers alike; a cell or slot takes no sign.
+TEST(ChatProtocol, GameCommandsReadTheirNumbersAsArgumentsDoWithoutASign) {
+    struct Row {
+        const char* number;
+        std::optional<std::int32_t> argument;  // a team number, say
+        bool inGameCommand;
+    };
+    for (const Row& row : {Row{"5", 5, true}, Row{"0", 0, true}, Row{"+5", 5, false},
+                           Row{"-5", -5, false}, Row{"-0", 0, false}, Row{"+-5", {}, false},
+                           Row{"5x", {}, false}}) {
+        SCOPED_TRACE(row.number);
+        const std::optional<TeamArgs> team = ReadTeam(std::string(row.number) + " Bob");
+        EXPECT_EQ(team ? std::optional<std::int32_t>(team->team) : std::nullopt, row.argument);
+        EXPECT_EQ(ReadGame(std::string("Heal ") + row.number).has_value(), row.inGameCommand);
+        EXPECT_EQ(ReadGame(std::string("Summon 1 ") + row.number).has_value(), row.inGameCommand);
+        EXPECT_EQ(ReadGame(std::string("Move ") + row.number + " 3").has_value(),
+                  row.inGameCommand);
     }
 }
 

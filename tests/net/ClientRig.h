@@ -25,7 +25,7 @@ class NetHost : public vasq::test::FakeHost {
 public:
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override {
         if (answerEverything) return board::MsgAnswer::OK;
-        if (tolerateSocketError && box.prompt == "Error !") {
+        if (tolerateSocketError && box.prompt.rfind("Error !\r\n", 0) == 0) {
             ++socketErrorBoxes;
             return board::MsgAnswer::OK;
         }
@@ -119,8 +119,8 @@ public:
         window->Take();
         events.clear();
     }
-    void Arrive(const std::string& line) { socket->events.DataArrival(MessageFramer::Frame(line)); }
-    void ArriveBytes(const std::string& bytes) { socket->events.DataArrival(bytes); }
+    void Arrive(const std::string& line) { socket->Receive(MessageFramer::Frame(line)); }
+    void ArriveBytes(const std::string& bytes) { socket->Receive(bytes); }
 
     // The lines sent since the last call, decoded.
     std::vector<std::string> TakeSent() {

@@ -105,14 +105,56 @@ TEST(MessageFramer, AMessageWithoutEndBeyondTheLimitOverflowsOnce) {
     EXPECT_EQ(r.framer.Pending(), 0u);
 }
 
+// Only the bytes after the last terminator count toward the limit.
 TEST(MessageFramer, AMessageOfExactlyTheLimitIsDelivered) {
-    Recorder r;
-    std::string big(MessageFramer::kMaxMessageBytes, 'y');
-    r.framer.Receive(big);
-    r.framer.Receive("\0"s);
-    EXPECT_EQ(r.overflows, 0);
-    ASSERT_EQ(r.messages.size(), 1u);
-    EXPECT_EQ(r.messages[0].size(), MessageFramer::kMaxMessageBytes);
+    const std::string big(MessageFramer::kMaxMessageBytes, 'y');
+    struct Case {
+        const char* name;
+        std::vector<std::string> arrivals;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"alone, its terminator next", {big, "\0"s}, {big}},
+        {"right after a terminator in the same arrival", {"ok\0"s + big, "\0"s}, {"ok", big}},
+        {"after a terminator, with its own", {"ok\0"s + big + "\0"s}, {"ok", big}},
+        {"after two short ones, in two arrivals", {"a\0b"s, "\0"s + big, "\0"s}, {"a", "b", big}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        for (const std::string& bytes : c.arrivals) r.framer.Receive(bytes);
+        EXPECT_EQ(r.overflows, 0);
+        EXPECT_TRUE(r.messages == c.expected) << r.messages.size() << " messages";
+    }
+}
+
+TEST(MessageFramer, TheEndComesAfterTheMessagesBeforeIt) {
+    struct Case {
+        const char* name;
+        bool duringADelivery;
+        bool resetBeforeTheEnd;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c :
+         {Case{"between arrivals", false, false, {"a", "b", "end"}},
+          Case{"during a delivery", true, false, {"a", "b", "c", "end"}},
+          Case{"during a delivery that is reset", true, true, {"a"}}}) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        r.framer.OnEnd = [&] { r.messages.push_back("end"); };
+        r.framer.OnMessage = [&](const std::string& m) {
+            r.messages.push_back(m);
+            if (m != "a" || !c.duringADelivery) return;
+            // A box in the handler: the rest of the stream and the close come in.
+            r.framer.Receive("c\0partial"s);
+            r.framer.ReceiveEnd();
+            if (c.resetBeforeTheEnd) r.framer.Reset();
+        };
+        r.framer.Receive("a\0b\0"s);
+        if (!c.duringADelivery) r.framer.ReceiveEnd();
+        EXPECT_EQ(r.messages, c.expected);
+        EXPECT_EQ(r.framer.Pending(), 0u);
+    }
 }
 
 TEST(MessageFramer, OverflowIsFoundAlsoDuringADelivery) {

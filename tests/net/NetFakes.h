@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/LobbyClientPort.h"
@@ -85,7 +86,16 @@ private:
 class FakeSocket : public SocketPort {
 public:
     struct Shared {
+        // Bytes come in and the notice is raised, as the socket does.
+        void Receive(const std::string& bytes) {
+            held += bytes;
+            if (auto raise = events.DataArrival) raise();
+        }
+        // Bytes come in without a notice, as while a notice is being handled.
+        void Hold(const std::string& bytes) { held += bytes; }
+
         Events events;
+        std::string held;  // received and not yet read
         std::int32_t state = sckClosed;
         std::string host;
         std::int32_t port = 0;
@@ -104,13 +114,16 @@ public:
         shared_->host = host;
         shared_->port = port;
         shared_->state = sckConnecting;
+        shared_->held.clear();
         return true;
     }
     void Close() override {
         ++shared_->closes;
         shared_->state = sckClosed;
+        shared_->held.clear();
     }
     void Send(const std::string& bytes) override { shared_->sent.push_back(bytes); }
+    std::string ReadAll() override { return std::exchange(shared_->held, {}); }
     std::int32_t SocketState() const override { return shared_->state; }
     std::string RemoteHost() const override { return shared_->host; }
     std::int32_t RemotePort() const override { return shared_->port; }

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "net/ClientRig.h"
 #include "net/QtSocket.h"
@@ -14,6 +19,7 @@ namespace vasq::net {
 namespace {
 
 using Lines = std::vector<std::string>;
+using board::MsgAnswer;
 using testsupport::LobbyServer;
 
 bool Has(const Lines& lines, const std::string& line) {
@@ -181,7 +187,7 @@ TEST_P(CutConnection, ReturnsToMode0WithTheCloseReported) {
 
 INSTANTIATE_TEST_SUITE_P(States, CutConnection, ::testing::Values(0, 1, 2));
 
-TEST(OverTcpRefused, NoServerGivesTheErrorBoxAndMode0) {
+TEST(OverTcpRefused, NoServerGivesTheErrorBoxWithTheReasonAndMode0) {
     LobbyServer server;
     ASSERT_TRUE(server.Start());
     const quint16 port = server.Port();
@@ -189,10 +195,83 @@ TEST(OverTcpRefused, NoServerGivesTheErrorBoxAndMode0) {
     Player ann(port, "Ann");
     ann.rig.host.ExpectBox("Error !");
     ann.Connect();
-    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !ann.rig.host.boxes.empty(); }));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !ann.rig.host.boxes.empty(); }, 5000));
+    EXPECT_EQ(ann.rig.host.boxes[0].prompt, "Error !\r\nサーバーに接続を拒否されました。");
     EXPECT_EQ(ann.rig.events, Lines{"ConnectClose"});
     EXPECT_EQ(ann.rig.window->mode, 0);
 }
+
+// A server of one connection whose every byte the test writes itself.
+class ScriptedServer {
+public:
+    bool Start() { return server_.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0); }
+    quint16 Port() const { return server_.serverPort(); }
+    bool WaitForClient() {
+        return LobbyServer::PumpUntil(
+            [&] {
+                if (!peer_ && server_.hasPendingConnections()) peer_ = server_.nextPendingConnection();
+                return peer_ != nullptr;
+            },
+            5000);
+    }
+    // Writes a message and pushes it onto the wire.
+    void Send(const std::string& text) {
+        const std::string bytes = MessageFramer::Frame(text);
+        peer_->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        peer_->flush();
+    }
+    // An orderly close after everything written.
+    void Close() { peer_->disconnectFromHost(); }
+
+private:
+    QTcpServer server_;
+    QTcpSocket* peer_ = nullptr;
+};
+
+// While a box of the client is open, the events of the box's own loop run for a moment, so that
+// the client's socket takes in what the server wrote meanwhile. With the line never read, the
+// wait after the box gives up; a client that reads it passes whatever the moment's length.
+void RunTheBoxLoopAMoment() {
+    const QDeadlineTimer moment(200);
+    while (!moment.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class OverTcpBox : public ::testing::TestWithParam<bool> {};
+
+TEST_P(OverTcpBox, ALineThatCameDuringABoxIsHandledAfterItAndBeforeTheClose) {
+    const bool serverCloses = GetParam();
+    ScriptedServer server;
+    ASSERT_TRUE(server.Start());
+    Player ann(server.Port(), "Ann");
+    ann.Connect();
+    ASSERT_TRUE(server.WaitForClient());
+    server.Send("/ack connect");
+    ASSERT_TRUE(ann.WaitMode(1));
+
+    // The server's last words come while the box of an error it sent is open, and nothing
+    // follows them (or only the close).
+    ann.rig.host.ExpectBox("Vasq_Client エラーを受信しました", MsgAnswer::OK, [&] {
+        server.Send("/chat 0 while the box is open");
+        if (serverCloses) server.Close();
+        RunTheBoxLoopAMoment();
+    });
+    server.Send("/system 1 sure?");
+    ASSERT_TRUE(LobbyServer::PumpUntil(
+        [&] { return Has(ann.rig.window->pages[2], "while the box is open"); }, 5000));
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    if (!serverCloses) {
+        EXPECT_EQ(ann.rig.window->mode, 1);
+        return;
+    }
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return Has(ann.rig.events, "ConnectClose"); }, 5000));
+    const Lines& calls = ann.rig.window->calls;
+    const auto chat = std::find(calls.begin(), calls.end(), "WriteChat 0 while the box is open");
+    const auto closed = std::find(chat, calls.end(), "ChangeMode 0");
+    EXPECT_NE(closed, calls.end()) << "the close is handled after the line";
+    EXPECT_EQ(ann.rig.window->mode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerClosesOrNot, OverTcpBox, ::testing::Bool());
 
 TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     LobbyServer server;
@@ -201,7 +280,7 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     std::vector<std::string> seen;
     SocketPort::Events events;
     events.Connect = [&] { seen.push_back("Connect"); };
-    events.Error = [&] { seen.push_back("Error"); };
+    events.Error = [&](SocketError) { seen.push_back("Error"); };
     socket.SetEvents(events);
     // IPv6 loopback first, as "localhost" may resolve; the server listens on IPv4 only.
     socket.ConnectAddresses("localhost", {"::1", "127.0.0.1"}, server.Port());
@@ -214,6 +293,16 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     seen.clear();
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<std::string>{"Error"});
+
+    // A name that resolves to no address was not found.
+    events.Error = [&](SocketError reason) {
+        seen.push_back(reason == SocketError::HostNotFound ? "HostNotFound" : "Error");
+    };
+    socket.SetEvents(events);
+    seen.clear();
+    socket.ConnectAddresses("nowhere", {}, server.Port());
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }, 5000));
+    EXPECT_EQ(seen, std::vector<std::string>{"HostNotFound"});
     socket.Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include "model/MapData.h"
 #include "model/PrivateProfile.h"
 #include "net/frmConnectionClient.h"
 #include "net/ChatProtocol.h"
@@ -289,6 +291,37 @@ TEST_F(LobbyWindowTest, ChatLinesGoToTheirChannelsPageAndHiddenOnesToTheAllLog) 
     EXPECT_EQ(Page("Game"), "\nx\nw");
     EXPECT_EQ(AllLog(), "\nGame x\nsystem z");
     EXPECT_EQ(Page("#manual"), "");
+}
+
+TEST_F(LobbyWindowTest, EveryPageKeepsOnlyItsLastLines) {
+    frmConnectionClient& window = Open();  // the Chat tab is shown: Game lines also go to the all-log
+    const int written = frmConnectionClient::kPageLines + 500;
+    for (int i = 0; i < written; ++i) {
+        const std::string n = std::to_string(i);
+        window.WriteChat(ChannelLobby, "lobby " + n, false);
+        window.WriteChat(ChannelGame, "game " + n, false);
+        window.WriteChat(ChannelLobby, "notice " + n, true);
+        window.WriteCommand("/chat 0 " + n + "\r\nsecond line");
+    }
+    const std::string last = std::to_string(written - 1);
+    const std::string pages[] = {"Chat", "Game", "system", "command"};
+    const std::string lastLines[] = {"lobby " + last, "game " + last, "notice " + last,
+                                     "second line"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(pages[i]);
+        const std::string text = Page(pages[i]);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, frmConnectionClient::kPageLines);
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), lastLines[i]);
+    }
+    EXPECT_EQ(Page("Chat").find("lobby 0\n"), std::string::npos);
+    const std::string all = AllLog();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n') + 1, frmConnectionClient::kPageLines);
+    EXPECT_EQ(all.substr(all.rfind('\n') + 1), "system notice " + last);
+    // No undo history keeps the dropped lines either.
+    for (int tab = 1; tab <= frmConnectionClient::kTabCount; ++tab) {
+        EXPECT_EQ(window.txtOutputMsg(tab)->document()->availableUndoSteps(), 0);
+    }
+    EXPECT_EQ(window.txtAllLog()->document()->availableUndoSteps(), 0);
 }
 
 TEST_F(LobbyWindowTest, MarkupFromTheNetworkShowsLiterally) {
@@ -691,6 +724,30 @@ TEST_F(LobbyWindowTest, MapChoiceSendsTheMapOrRefusesIt) {
     window.mnuCommandGMap_Click();
     EXPECT_EQ(client_.sent.size(), 1u);
     EXPECT_TRUE(host_.ScriptDone());
+}
+
+// A network game can be played on every map that ships: マップ設定 sends each of them.
+TEST_F(LobbyWindowTest, EveryShippedMapCanBeSetInARoom) {
+    const std::filesystem::path shipped = std::filesystem::path(VASQ_SOURCE_DIR) / "assets" / "MAP";
+    std::filesystem::copy(shipped, folder_.Path() / "MAP");
+    frmConnectionClient& window = InRoom("2", {});
+    std::size_t maps = 0;
+    for (const std::string& file : platform::ListProgramFolder("MAP")) {
+        SCOPED_TRACE(file);
+        model::MapData map;
+        map.Init("MAP\\" + file);
+        ASSERT_FALSE(map.MapName().empty());
+        maps_.decide = map.MapName();
+        client_.sent.clear();
+        window.mnuCommandGMap_Click();
+        EXPECT_EQ(client_.Lines(),
+                  std::vector<std::string>{"/map " + map.MapName() + "\r\n" + map.MapVersion() +
+                                           "\r\n" + map.Author() + "\r\n" +
+                                           std::to_string(map.TeamCount())});
+        ++maps;
+    }
+    EXPECT_GE(maps, 3u);
+    EXPECT_TRUE(host_.boxes.empty());
 }
 
 TEST_F(LobbyWindowTest, GeometryIsSavedOnUnloadAndRestored) {
