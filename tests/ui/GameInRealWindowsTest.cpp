@@ -425,7 +425,9 @@ TEST_F(HostTest, BoxesAndDialogsOpenOverTheWindowThatAskedForThem) {
         EXPECT_EQ(box.parentWidget(), &lobby);
         box.accept();
     });
-    lobbyHost.MsgBox({"接続できません。"});
+    board::MsgBoxRequest request;
+    request.prompt = "接続できません。";
+    lobbyHost.MsgBox(request);
     EXPECT_TRUE(OnScreen(lobby).contains(boxCentre)) << boxCentre.x() << "," << boxCentre.y();
 }
 
