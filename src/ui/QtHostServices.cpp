@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -213,12 +211,8 @@ QWidget* QtHostServices::AskingWindow() const {
         modal && modal->isVisible() && (!window || OwnedBy(*modal, *window))) {
         return modal;
     }
-    if (!window) return nullptr;
-    // Of a main window, the child window the user works in asked.
-    if (const auto* area = window->findChild<QMdiArea*>()) {
-        QMdiSubWindow* child = area->activeSubWindow();
-        if (child && child->isVisible() && !child->isMinimized()) return child;
-    }
+    // A child window asks for itself while it can be seen; hidden or minimised, its main window.
+    if (owner_ && !owner_->isWindow() && owner_->isVisible() && !owner_->isMinimized()) return owner_;
     return window;
 }
 

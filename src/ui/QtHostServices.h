@@ -23,9 +23,9 @@ public:
     ~QtHostServices() override;
 
     void SetOwner(QWidget* owner);
-    // The window a box opens over now: a modal dialog of the owner's that is open (the box is
-    // its question), else the owner's active child window when the owner is a main window with
-    // child windows, else the owner's window itself. Null when there is no such window.
+    // The window a box opens over now: a modal dialog of the owner's window that is open (the
+    // box is its question), else the owner: a top-level window, or a child window of the main
+    // window (such as the deck editor). Null when there is no such window.
     QWidget* AskingWindow() const;
 
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override;

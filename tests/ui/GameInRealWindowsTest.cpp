@@ -394,12 +394,21 @@ TEST_F(HostTest, BoxesAndDialogsOpenOverTheWindowThatAskedForThem) {
     const QRect area = main_->MdiArea()->viewport()->rect();
     frame->resize(area.width() / 2, area.height() / 2);
     frame->move(area.width() - frame->width(), area.height() - frame->height());
-    main_->MdiArea()->setActiveSubWindow(frame);
-    ASSERT_EQ(host_.AskingWindow(), frame);
     const QRect editorOnScreen = OnScreen(*frame);
     ASSERT_FALSE(editorOnScreen.contains(OnScreen(*main_).center()));
 
+    // The main window's own question, meanwhile, comes up over the main window.
     QPoint boxCentre, dialogCentre;
+    WhenModal<QMessageBox>([&](QMessageBox& box) {
+        boxCentre = box.frameGeometry().center();
+        box.accept();
+    });
+    board::MsgBoxRequest question;
+    question.prompt = "ゲームを終了します。よろしいですか？";
+    host_.MsgBox(question);
+    EXPECT_LE((boxCentre - OnScreen(*main_).center()).manhattanLength(), 2);
+    EXPECT_FALSE(editorOnScreen.contains(boxCentre));
+
     WhenModal<QMessageBox>([&](QMessageBox& box) {
         boxCentre = box.frameGeometry().center();
         box.accept();
