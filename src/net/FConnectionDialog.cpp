@@ -82,7 +82,9 @@ FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     // gap after the widest caption, and the dialog widens by as much, and further so that its
     // title reads whole; the buttons keep their distance from the right edge.
     int boxLeft = text1_->x();
-    for (const QLabel* label : labels) boxLeft = std::max(boxLeft, label->geometry().right() + 1 + kCaptionGap);
+    for (const QLabel* label : labels) {
+        boxLeft = std::max(boxLeft, label->geometry().right() + 1 + kCaptionGap);
+    }
     const int shift = boxLeft - text1_->x();
     for (QLineEdit* box : {text1_, text3_, text2_}) box->move(box->x() + shift, box->y());
     const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarChrome;

@@ -949,8 +949,9 @@ void frmConnectionClient::ShowMapMissing(const std::string& MapName, const std::
                                          const std::string& Author, const std::string& Reason) {
     if (!services_.Host) return;
     board::MsgBoxRequest box;
-    box.prompt = std::string(Reason.empty() ? Text::kMapMissing : Text::kMapUnusable) + "\r\n" + Text::kMapName +
-                 MapName + "\r\n" + Text::kMapVersion + MapVersion + "\r\n" + Text::kMapAuthor + Author;
+    box.prompt = std::string(Reason.empty() ? Text::kMapMissing : Text::kMapUnusable) + "\r\n" +
+                 Text::kMapName + MapName + "\r\n" + Text::kMapVersion + MapVersion + "\r\n" +
+                 Text::kMapAuthor + Author;
     if (!Reason.empty()) box.prompt += "\r\n" + Reason;
     box.icon = board::MsgIcon::Exclamation;
     box.title = Text::kWarningTitle;

@@ -58,7 +58,8 @@ std::string_view NameOf(board::MenuItem item) {
 }
 
 std::string MapPanelText(const model::MapData& map) {
-    return std::string(Texts::kMapPanelStart) + model::MapList::ListedName(map) + std::string(Texts::kMapPanelMiddle) +
+    return std::string(Texts::kMapPanelStart) + model::MapList::ListedName(map) +
+           std::string(Texts::kMapPanelMiddle) +
            std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
 }
 
@@ -201,7 +202,9 @@ void frmMain::ResetMenus() {
 }
 
 void frmMain::ShowInitialPanels() {
-    for (const Texts::PanelEntry& entry : Texts::kPanels) SetPanelText(entry.key, std::string(entry.initialText));
+    for (const Texts::PanelEntry& entry : Texts::kPanels) {
+        SetPanelText(entry.key, std::string(entry.initialText));
+    }
     // An open deck editor puts these back when it closes, not those of the closed game.
     savedMapPanelText_ = PanelText("map");
     savedDeckPanelText_ = PanelText("deck");
