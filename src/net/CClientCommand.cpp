@@ -370,7 +370,14 @@ void CClientCommand::OnStatus(const std::string& argument) {
     }
     if (const std::optional<std::string> map = ReadRoomStatusMap(argument)) {
         FCC_->SetGameListMap(*map);
+        return;
     }
+    // Anything else answers "Game情報", which the room view has no place for: it is shown as
+    // it came, a state number by its name.
+    if (argument.empty()) return;
+    const std::optional<LobbyStatusArgs> state = ReadLobbyStatus(argument);
+    SystemLine(state && state->state ? state->gameName + " " + ServerGameStateName(*state->state)
+                                     : argument);
 }
 
 void CClientCommand::OnMemberList(const std::string& argument) {

@@ -210,10 +210,10 @@ void frmMain::ShowInitialPanels() {
     savedDeckPanelText_ = PanelText("deck");
 }
 
-void frmMain::NowGameMode(std::int32_t Mode) {
-    // The board tells every request before it decides; one it refuses leaves the word and the
-    // menus of the mode it stays in (the deciding attack's return to idle, after the game ended).
-    if (gSpriteMap_ && gSpriteMap_->RefusesMode(Mode)) return;
+void frmMain::NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) {
+    // A request the board refused leaves the word and the menus of the mode it stays in (the
+    // deciding attack's return to idle after the game ended, a turn end on another army's turn).
+    if (Verdict == board::ModeVerdict::Refused) return;
     if (Mode == board::cmStartGame) {
         // A map decided in a list left open would replace the map of the running game.
         CloseMapList();

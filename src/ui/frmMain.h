@@ -56,7 +56,7 @@ public:
     void MDIForm_Load();
 
     // --- Told by the board. ---
-    void NowGameMode(std::int32_t Mode) override;
+    void NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) override;
     void DisplayStatus(const model::UnitInformation* UnitInfo) override;
     void SetMenuVisible(board::MenuItem item, bool visible) override;
     void SetMenuEnabled(board::MenuItem item, bool enabled) override;

@@ -157,14 +157,33 @@ TEST_F(ClientCommand, LobbyWordsReachTheWindow) {
     EXPECT_EQ(rig.window->mode, 1);
 }
 
-TEST_F(ClientCommand, StatusInAGameRoomSetsOnlyTheRoomMap) {
+// Outside the lobby map information fills the room view, and every other reply to the room's
+// state request is shown on the system page, whichever form the server gives it.
+TEST_F(ClientCommand, StatusOutsideTheLobbySetsTheRoomMapOrShowsWhatCame) {
+    const struct {
+        std::string line;
+        Lines calls;
+    } cases[] = {
+        {"/status Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
+        {"/status g1 5", {"WriteChat -1 g1 PlayGame"}},
+        {"/status g1 0", {"WriteChat -1 g1 Create"}},
+        {"/status g1 9", {"WriteChat -1 g1 9"}},
+        {"/status PlayGame", {"WriteChat -1 PlayGame"}},
+        {"/status g1 playing now", {"WriteChat -1 g1 playing now"}},
+        {"/system 0 ゲーム g1 の状態は Create です。", {"WriteChat -1 0 ゲーム g1 の状態は Create です。"}},
+        {"/status", {}},
+    };
     rig.LogOn();
     rig.client->SendCommand("/join g1 0.0602");
     rig.Arrive("/ack join");
-    rig.window->Take();
-    rig.Arrive("/status g1 5");
-    rig.Arrive("/status Isle\r\n1.5\r\nMe\r\n2");
-    EXPECT_EQ(rig.window->Take(), Lines{"SetGameListMap Isle\t1.5\tMe\t2"});
+    for (std::int32_t mode : {LobbyGameRoom, LobbyMapConfirm, LobbyPlaying, LobbyAfterGame}) {
+        rig.window->ChangeMode(mode, "");
+        rig.window->Take();
+        for (const auto& c : cases) {
+            rig.Arrive(c.line);
+            EXPECT_EQ(rig.window->Take(), c.calls) << mode << " " << c.line;
+        }
+    }
 }
 
 TEST_F(ClientCommand, LinesWithMissingOrNonNumericFieldsChangeNothing) {
