@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, NoGameResetClearsTheLocalSetUpAndThePanels) {
     window.deckSetupState(1);
     window.SetPanelText("map", "Map: 草原 （最大召喚ユニット： 3体）");
     window.SetPanelText("deck", "Deck: 設定完了");
-    window.NowGameMode(board::cmOtherTurn);
+    window.NowGameMode(board::cmOtherTurn, board::ModeVerdict::Taken);
     window.ResetMenus();
     EXPECT_EQ(window.mapSetupState(), -1);
     EXPECT_EQ(window.deckSetupState(), -1);
