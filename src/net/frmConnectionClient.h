@@ -33,11 +33,11 @@ namespace vasq::net {
 
 // What the window needs of the program besides the client.
 struct LobbyWindowServices {
-    // Message and input boxes; the save file dialog goes through SaveContext.Host.
+    // Message and input boxes, and the resume's save file dialog (SaveContext.Host without it).
     board::HostServices* Host = nullptr;
     // The modal map list of a game room's map choice.
     model::MapChoiceWindowFactory* MapWindows = nullptr;
-    // How a resumed game's save file is read (catalogue, map finder, host for the dialog).
+    // How a resumed game's save file is read (catalogue, map finder).
     board::SaveDataContext SaveContext;
     // Gives the window a random program icon; none when empty.
     std::function<void(QWidget&)> GiveWindowIcon;
