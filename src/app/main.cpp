@@ -57,6 +57,9 @@ public:
     void SetPanelText(std::string_view key, const std::string& text) override {
         if (Form()) Form()->SetPanelText(key, text);
     }
+    void ShowMapInPanel(const vasq::model::MapData& map) override {
+        if (Form()) Form()->ShowMapInPanel(map);
+    }
     void SetItemEnabled(std::string_view name, bool enabled) override {
         if (Form()) Form()->SetItemEnabled(name, enabled);
     }

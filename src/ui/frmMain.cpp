@@ -57,12 +57,6 @@ std::string_view NameOf(board::MenuItem item) {
     return {};
 }
 
-std::string MapPanelText(const model::MapData& map) {
-    return std::string(Texts::kMapPanelStart) + model::MapList::ListedName(map) +
-           std::string(Texts::kMapPanelMiddle) +
-           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
-}
-
 std::string InitialPanelText(std::string_view key) {
     for (const Texts::PanelEntry& entry : Texts::kPanels) {
         if (entry.key == key) return std::string(entry.initialText);
@@ -295,6 +289,13 @@ void frmMain::mnuFileNewMulti_Click() {
     if (networkPlayStarter_) networkPlayStarter_();
 }
 
+void frmMain::ShowMapInPanel(const model::MapData& map) {
+    // A map without a name is shown by its file's name, as the map list shows it.
+    SetPanelText("map", std::string(Texts::kMapPanelStart) + model::MapList::ListedName(map) +
+                            std::string(Texts::kMapPanelMiddle) + std::to_string(map.MaxSummonUnit()) +
+                            std::string(Texts::kPanelUnitEnd));
+}
+
 void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
 
 void frmMain::CCC_ConnectClose() { SetPanelText("status", "Close"); }
@@ -314,7 +315,7 @@ void frmMain::mnuFileOpen_Click() {
         const board::MapDataRef& now = gSpriteMap_->NowMap();
         if (restarts && now) {
             // The loaded game's map and decks, not those of the set-up or of the game it replaced.
-            SetPanelText("map", MapPanelText(*now));
+            ShowMapInPanel(*now);
             SetPanelText("deck", std::string(Texts::kDeckPanelReady));
         }
         return;
@@ -412,7 +413,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", MapPanelText(*NowMap));
+        ShowMapInPanel(*NowMap);
     }
     CheckSetupReady();
 }

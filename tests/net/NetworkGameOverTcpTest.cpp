@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "board/GameCommand.h"
@@ -133,11 +134,10 @@ TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectio
     EXPECT_EQ(bob.ends, 0);
 }
 
-TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
-    // Skipped until the client confirms a save text during set-up (it answers "/nak save" there).
-    if (GetParam().options.saveConfirmBeforeStart) {
-        GTEST_SKIP() << "until the client confirms a save text during set-up";
-    }
+// The first game saved to a file by Ann at the start of Red's turn, ended, and resumed from
+// that file in a new room; the server confirms the save text before or after the start.
+TEST_P(NetworkGameOverTcp, ASavedFileIsResumedThroughASaveConfirmation) {
+    const bool confirmBeforeStart = GetParam().options.saveConfirmBeforeStart;
     Table table(GetParam());
     Machine& ann = table.Add("Ann", {kKnight, kArcher});
     Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
@@ -145,8 +145,9 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     const std::vector<Machine*> both = {&ann, &bob};
     table.EndTurn(ann, both);
     ASSERT_FALSE(HasFailure());
-    // The state as handed over at the start of Red's turn, saved by Ann.
     const std::string saved = ann.SaveText();
+    const std::filesystem::path file = ann.board.folder.Path() / "g.dat";
+    ASSERT_TRUE(ann.board.saveData.OutputSaveData(file.string()));
 
     ann.rig.host.ExpectBox("ゲームが終了しました。");
     bob.Say("/exit");
@@ -155,17 +156,20 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     ann.Say("/exit");
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.rig.window->mode == LobbyInLobby; }));
 
-    // The resumed room starts a fresh game, then confirms the saved text: every machine takes
-    // it over and goes on at the saved turn with its own army.
-    ASSERT_TRUE(table.OpenRoom("g2", both, saved));
+    // The resume sends the file's text as the lobby reads it; every machine is asked once,
+    // takes it over and goes on at the saved turn with its own army.
+    const std::unique_ptr<board::ControlSaveData> loaded = ann.board.NewSaveData();
+    ASSERT_TRUE(loaded->LoadSaveData(file.string()));
+    ASSERT_TRUE(table.OpenRoom("g2", both, loaded->SaveData()));
     for (Machine* m : both) m->rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
     ASSERT_TRUE(table.Start(both));
     ASSERT_TRUE(LobbyServer::PumpUntil([&] {
-        return ann.confirmations == 1 && bob.confirmations == 1 &&
+        return ann.confirmations + bob.confirmations == (confirmBeforeStart ? 0 : 2) &&
                table.server.State("g2") == LobbyServer::StatePlayGame;
     }));
     for (Machine* m : both) {
         EXPECT_TRUE(m->rig.host.ScriptDone());
+        EXPECT_EQ(m->starts, 2);
         EXPECT_EQ(m->SaveText(), saved);
         EXPECT_EQ(m->Board().CurrentTeam(), 1);
         EXPECT_TRUE(m->Playing());
@@ -173,6 +177,17 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     EXPECT_EQ(ann.board.status.MyTeam(), 0);
     EXPECT_EQ(bob.board.status.MyTeam(), 1);
     EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+
+    // Confirmed once more, the file's text is the running game's: nobody is asked again.
+    const std::size_t annsLines = table.server.LinesFrom("Ann").size();
+    const std::size_t bobsLines = table.server.LinesFrom("Bob").size();
+    ASSERT_TRUE(table.server.RequestSaveConfirm("g2"));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+        return table.server.LinesFrom("Ann").size() > annsLines &&
+               table.server.LinesFrom("Bob").size() > bobsLines;
+    }));
+    EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+    EXPECT_EQ(table.server.LinesFrom("Bob").back(), "/ack save");
     table.Play(bob, GameCommand::Move(13, 18), both);
     table.EndTurn(bob, both);
 }
