@@ -273,6 +273,11 @@ struct FileDialogRequest {
     std::int32_t Flags = 0;
 };
 
+// Flags of the platform's file dialog: the save dialog asks before a file is replaced; the open
+// dialog takes only a file that exists and says so while it stays open.
+inline constexpr std::int32_t kOverwritePromptFlag = 0x2;
+inline constexpr std::int32_t kFileMustExistFlag = 0x1000;
+
 // Services of the host, not of any one window.
 class HostServices {
 public:

@@ -525,7 +525,8 @@ void SpriteMap::FinishStart() {
     SetMode(cmStartGame);
     if (globalStatus_.TrunCount() < 0) globalStatus_.SetTurnCount(CurrentTeam_);
     mainWindow_.SetMousePointer(MousePointer::Hourglass);
-    frmControlMap_->SetCaption(NowMap_->MapName());
+    // A map without a name is captioned with its file's name, as the map list shows it.
+    frmControlMap_->SetCaption(model::MapList::ListedName(*NowMap_));
     frmControlMap_->Show();
     RedrawCells({});
     frmAllStatus_->DataSet(uiAllUnit_);

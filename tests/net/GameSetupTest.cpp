@@ -40,14 +40,15 @@ TEST_F(GameSetup, MapConfirmationFindsTheMapByNameVersionNumberAndAuthor) {
     const struct {
         std::string info;
         bool found;
+        std::string missing;  // what the player who lacks the map is told; empty for a bad line
     } cases[] = {
-        {"Two\r\n1\r\nTester\r\n2", true},      // versions compare as numbers
-        {"Two\r\n1.0\r\ntester\r\n2", false},   // the author's case counts
-        {"Gone\r\n1.0\r\nTester\r\n2", false},
-        {"Two\r\n1.5\r\nTester\r\n2", false},
-        {"Two\r\nx\r\nTester\r\n2", false},
-        {"Two\r\n1.0", false},
-        {"", false},
+        {"Two\r\n1\r\nTester\r\n2", true, ""},  // versions compare as numbers
+        {"Two\r\n1.0\r\ntester\r\n2", false, "Two|1.0|tester|"},  // the author's case counts
+        {"Gone\r\n1.0\r\nTester\r\n2", false, "Gone|1.0|Tester|"},
+        {"Two\r\n1.5\r\nTester\r\n2", false, "Two|1.5|Tester|"},
+        {"Two\r\nx\r\nTester\r\n2", false, ""},
+        {"Two\r\n1.0", false, ""},
+        {"", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.info);
@@ -66,6 +67,10 @@ TEST_F(GameSetup, MapConfirmationFindsTheMapByNameVersionNumberAndAuthor) {
             EXPECT_EQ(Game()->MAP()->MapName(), "Two");
             EXPECT_EQ(ann.rig.window->Take(),
                       (Lines{"ChangeMode 4", "SetGameListMap Two\t1\tTester\t2"}));
+        } else if (!c.missing.empty()) {
+            EXPECT_EQ(ann.rig.window->Take(), (Lines{"ChangeMode 4", "ShowMapMissing " + c.missing}));
+        } else {
+            EXPECT_EQ(ann.rig.window->Take(), Lines{"ChangeMode 4"});
         }
     }
 }
