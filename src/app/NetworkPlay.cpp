@@ -7,6 +7,7 @@
 #include "net/frmConnectionClient.h"
 #include "ui/IconLoad.h"
 #include "ui/MapChoiceWindows.h"
+#include "ui/QtHostServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
 
@@ -36,14 +37,15 @@ private:
 NetworkPlay::NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options)
     : mainForm_(mainForm),
       host_(host),
+      lobbyHost_(options.lobbyHost ? static_cast<board::HostServices&>(*options.lobbyHost) : host),
       options_(std::move(options)),
       mainWindow_(std::make_unique<MainWindowForNetwork>(mainForm)),
       lobbyMapWindows_(std::make_unique<ui::MapChoiceWindows>()),
       bridge_(std::make_unique<net::NetworkBridge>(*mainWindow_, host)) {
     if (!options_.socket) options_.socket = [] { return std::make_unique<net::QtSocket>(); };
     if (!options_.connectionDialog) {
-        options_.connectionDialog = [&host](net::TCLIENT_INFO& record, QWidget* owner) {
-            net::FConnectionDialog dialog(host, owner);
+        options_.connectionDialog = [this](net::TCLIENT_INFO& record, QWidget* owner) {
+            net::FConnectionDialog dialog(lobbyHost_, owner);
             ui::SetFormIcon(dialog, -1);
             return dialog.ModalDialogShow(record);
         };
@@ -57,7 +59,7 @@ NetworkPlay::~NetworkPlay() {
 
 std::unique_ptr<net::LobbyWindowPort> NetworkPlay::CreateLobbyWindow(net::LobbyClientPort& client) {
     net::LobbyWindowServices services;
-    services.Host = &host_;
+    services.Host = &lobbyHost_;
     services.MapWindows = lobbyMapWindows_.get();
     if (mainForm_.gControlSaveData() != nullptr) {
         services.SaveContext = mainForm_.gControlSaveData()->Context();
@@ -66,13 +68,15 @@ std::unique_ptr<net::LobbyWindowPort> NetworkPlay::CreateLobbyWindow(net::LobbyC
     services.VersionMajor = ui::frmAbout::kVersionMajor;
     services.VersionMinor = ui::frmAbout::kVersionMinor;
     services.VersionRevision = ui::frmAbout::kVersionRevision;
-    return std::make_unique<net::frmConnectionClient>(client, std::move(services));
+    auto window = std::make_unique<net::frmConnectionClient>(client, std::move(services));
+    if (options_.lobbyHost) options_.lobbyHost->SetOwner(window.get());
+    return window;
 }
 
 void NetworkPlay::Start() {
     if (client_) return;
     net::CClientCommand::Services services;
-    services.host = &host_;
+    services.host = &lobbyHost_;
     services.lobbyWindow = [this](net::LobbyClientPort& client) { return CreateLobbyWindow(client); };
     services.socket = options_.socket;
     services.connectionDialog = options_.connectionDialog;

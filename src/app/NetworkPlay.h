@@ -15,6 +15,7 @@ class HostServices;
 
 namespace vasq::ui {
 class MapChoiceWindows;
+class QtHostServices;
 class frmMain;
 }  // namespace vasq::ui
 
@@ -27,11 +28,15 @@ public:
     struct Options {
         net::SocketFactory socket;                 // QtSocket when empty
         net::ConnectionDialogRunner connectionDialog;  // FConnectionDialog when empty
+        // The boxes and dialogs of the lobby window, the client and the connection dialog, which
+        // open over the lobby window; the main window's host when null.
+        ui::QtHostServices* lobbyHost = nullptr;
     };
 
     // The main window and the host outlive network play; Start is handed to the main window
     // as its network play starter.
-    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options = {});
+    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options);
+    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host) : NetworkPlay(mainForm, host, Options()) {}
     // Ends network play and destroys a client whose release is still pending: for the end of the
     // program, after the event loop has ended.
     ~NetworkPlay();
@@ -56,6 +61,7 @@ private:
 
     ui::frmMain& mainForm_;
     board::HostServices& host_;
+    board::HostServices& lobbyHost_;
     Options options_;
     std::unique_ptr<MainWindowForNetwork> mainWindow_;
     // The lobby's modal map list.

@@ -470,7 +470,8 @@ void CClientCommand::OnMapConfirm(const std::string& argument) {
     // An earlier record never carries over to another map.
     GameData_.reset();
     board::MapDataRef map;
-    if (const std::optional<MapConfirmArgs> args = ReadMapConfirm(argument)) {
+    const std::optional<MapConfirmArgs> args = ReadMapConfirm(argument);
+    if (args) {
         model::MapList maps;
         if (maps.MapExists(args->mapName, static_cast<float>(args->version), args->author) != 0) {
             map = maps.GetMapData(args->mapName);
@@ -479,6 +480,11 @@ void CClientCommand::OnMapConfirm(const std::string& argument) {
     // A map that is here but cannot be played is as good as missing.
     if (!map || !map->IsUsable()) {
         SendCommand(ClientLine::Nak());
+        // The player who lacks it learns which map it is; the others only see the start refused.
+        if (args && FCC_) {
+            FCC_->ShowMapMissing(args->mapName, args->lines.size() > 1 ? args->lines[1] : std::string(),
+                                 args->author, map ? map->UnusableReason() : std::string());
+        }
         return;
     }
     FCC_->SetGameListMap(LinesToTabs(argument));

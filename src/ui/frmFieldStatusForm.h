@@ -37,9 +37,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The turn line is sized to its text: when the text is set, and when the window is first
-    // shown (measuring it at load would load its font before the program needs it).
-    void FitTurnLine();
+    // Places the turn line for its text: when the text is set, and when the window is first
+    // shown.
+    void FitTurnLine(QWidget& line) const;
 
     std::map<Text, QWidget*> texts_;
     QWidget* turnLine_ = nullptr;

@@ -67,7 +67,8 @@ public:
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
     // A deck file the user chose in a deck dialog: the set-up's deck dialog starts in its folder.
     void DeckFileChosen(const std::string& file);
-    // The no-game state of the menus and of the local set-up; the panels keep their texts.
+    // The no-game state of the menus, of the local set-up and of the status bar, whose panels
+    // take their first texts again: nothing of the closed game or its set-up stays in them.
     // A map list still open closes.
     void ResetMenus();
 
@@ -184,6 +185,8 @@ private:
     // Lets an open map list go; the set-up keeps the map decided before it was opened.
     void CloseMapList();
     void DeckRefused(const std::string& reason);
+    // The panels' texts as the program starts.
+    void ShowInitialPanels();
 
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;

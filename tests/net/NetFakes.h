@@ -49,6 +49,10 @@ public:
         calls.push_back("SetMemberList " + std::to_string(lMode) + " " + sPlayerName);
     }
     void SetCaption(const std::string& text) override { caption = text; }
+    void ShowMapMissing(const std::string& MapName, const std::string& MapVersion, const std::string& Author,
+                        const std::string& Reason) override {
+        calls.push_back("ShowMapMissing " + MapName + "|" + MapVersion + "|" + Author + "|" + Reason);
+    }
     void Show() override { shown = true; }
     void Unload() override {
         if (unloaded) return;

@@ -106,13 +106,27 @@ TEST_F(BoardWindowFormsTest, FieldStatusTextsGoToTheirControls) {
     EXPECT_EQ(status_->windowTitle(), QStringLiteral("フィールド情報"));
 }
 
-TEST_F(BoardWindowFormsTest, FieldStatusTurnLineIsSizedToItsTextWhenShownAndWhenSet) {
-    auto* turn = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
-    ASSERT_NE(turn, nullptr);
+TEST_F(BoardWindowFormsTest, TurnLineIsPlacedForItsTextWhenTheWindowIsFirstShown) {
+    auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
+    ASSERT_NE(line, nullptr);
+    const int designRight = line->geometry().right();
     status_->Show();
-    EXPECT_EQ(turn->size(), turn->sizeHint());
-    status_->SetText(FieldText::labTurn, "現在12ターン目-とても長い名前の軍の番です");
-    EXPECT_EQ(turn->size(), turn->sizeHint());
+    EXPECT_EQ(line->size(), line->sizeHint());
+    EXPECT_EQ(line->geometry().right(), designRight);
+}
+
+TEST_F(BoardWindowFormsTest, TurnLineStaysWholeInsideTheWindowAndEndsWhereItsPlaceEnds) {
+    auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
+    ASSERT_NE(line, nullptr);
+    const int designRight = line->geometry().right();
+    for (const char* text : {"現在1ターン目、Alice軍のターンです", "現在12ターン目、赤軍のターンです", "短い"}) {
+        SCOPED_TRACE(text);
+        status_->SetText(FieldText::labTurn, text);
+        EXPECT_GE(line->width(), line->sizeHint().width()) << "cut";
+        EXPECT_GE(line->x(), 0);
+        EXPECT_LE(line->geometry().right(), status_->rect().right());
+        EXPECT_EQ(line->geometry().right(), designRight);
+    }
 }
 
 TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheBoardsTile) {
@@ -126,6 +140,7 @@ TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheB
 
 TEST_F(BoardWindowFormsTest, FieldStatusShowsTheUnitPartOnlyWhenAsked) {
     const QLineEdit* unitName = status_->findChild<QLineEdit*>(QStringLiteral("txtUnitName"));
+    ASSERT_NE(unitName, nullptr);
     const int frameExtra = status_->Frame()->height() - status_->height();
     status_->ShowUnitPart(false);
     EXPECT_EQ(status_->height(), qtkit::TwipsToPixels(1320));
