@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -66,10 +68,36 @@ bool SplitInto(std::string_view s, std::array<std::string_view, N>& fields) {
     return true;
 }
 
-void AppendNumber(std::string& out, std::int32_t value) {
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<std::size_t>(end - digits));
+// Writes where each of the first codes of row ends (at most wanted of them, each ending at its
+// comma, the last at the end of the row) to ends, offset by base; gives how many codes there
+// are. Each code starts after the end of the one before. The commas are found eight bytes at a
+// time, as codes are mostly one letter or none; up to seven ends past the wanted ones may be
+// written, so ends has room for them.
+std::size_t FindCodeEnds(std::string_view row, std::uint32_t base, std::size_t wanted, std::uint32_t* ends) {
+    std::size_t found = 0;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kCommas = 0x2C2C2C2C2C2C2C2CULL;
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+        for (; i + 8 <= row.size() && found < wanted; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row.data() + i, 8);
+            const std::uint64_t x = word ^ kCommas;
+            // The top bit of every byte that is a comma, and of no other.
+            std::uint64_t commas = ~(((x & kLow7) + kLow7) | x) & kHigh;
+            const auto at = base + static_cast<std::uint32_t>(i);
+            for (; commas != 0; commas &= commas - 1) {
+                ends[found++] = at + static_cast<std::uint32_t>(std::countr_zero(commas)) / 8;
+            }
+        }
+    }
+    for (; i < row.size() && found < wanted; ++i) {
+        if (row[i] == ',') ends[found++] = base + static_cast<std::uint32_t>(i);
+    }
+    if (found >= wanted) return wanted;
+    ends[found] = base + static_cast<std::uint32_t>(row.size());
+    return found + 1;
 }
 
 // A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
@@ -159,48 +187,33 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
                            std::to_string(kMaxRowLimit), text::RangeEnd}));
         return;
     }
-    const PrivateProfile::ProfileFile::Keys mapInfo = file.Section(kMapInfo);
-    terrainRows_.assign(static_cast<std::size_t>(maxRow_), {0, 0});
-    terrainCodes_.reserve(static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
+    PrivateProfile::ProfileFile::NumberedKeys rows(file.Section(kMapInfo), "MapImage");
+    std::string copy;
+    terrainRows_.assign(static_cast<std::size_t>(maxRow_), {});
+    // Room for every code and the few ends that the last row may write past its own; only the
+    // ends of a row's codes are ever read.
+    terrainCodeEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(
+        static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_) + 8);
+    std::size_t codesUsed = 0;
     // One-letter codes and their commas, as most maps have them.
     terrainText_.reserve(2 * static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
     for (std::int32_t y = 0; y < maxRow_; ++y) {
         // A map found unusable is not read any further: it will never be played.
         if (!unusableReason_.empty()) break;
-        std::string key = "MapImage" + std::to_string(y);
         // Most rows are read where the file holds them; GetString answers for the rest.
-        std::string copy;
-        std::string_view row;
-        if (auto plain = mapInfo.PlainText(key)) {
-            row = *plain;
-        } else {
-            copy = mapInfo.GetString(key, kNoText);
-            if (copy == kNoText) {
-                MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
-                continue;
-            }
-            row = copy;
+        const std::string_view row = rows.GetText(y, kNoText, copy);
+        if (row == kNoText) {
+            MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowMissing}));
+            continue;
         }
         // Codes beyond the first MaxColumn are not kept.
         // The row is kept whole; each code is its place between the commas.
-        const std::size_t first = terrainCodes_.size();
         const std::size_t wanted = static_cast<std::size_t>(maxColumn_);
         const auto base = static_cast<std::uint32_t>(terrainText_.size());
         terrainText_ += row;
-        terrainCodes_.resize(first + wanted);
-        CodePlace* out = terrainCodes_.data() + first;
-        const char* const begin = row.data();
-        const char* const end = begin + row.size();
-        const char* start = begin;
-        std::size_t count = 0;
-        for (const char* at = begin;; ++at) {
-            if (at != end && *at != ',') continue;
-            out[count++] = {base + static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(at - start)};
-            if (at == end || count == wanted) break;
-            start = at + 1;
-        }
-        terrainCodes_.resize(first + count);
-        terrainRows_[static_cast<std::size_t>(y)] = {first, count};
+        const std::size_t count = FindCodeEnds(row, base, wanted, terrainCodeEnds_.get() + codesUsed);
+        terrainRows_[static_cast<std::size_t>(y)] = {codesUsed, count, base};
+        codesUsed += count;
         if (count < static_cast<std::size_t>(maxColumn_)) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,
                                std::to_string(maxColumn_), text::RowShortEnd}));
@@ -227,17 +240,12 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
         return;
     }
     startRecords_.reserve(static_cast<std::size_t>(startPositionCount_));
-    const PrivateProfile::ProfileFile::Keys positions = file.Section(kInitialPosition);
-    std::string key(kStartPositionKey);
+    PrivateProfile::ProfileFile::NumberedKeys positions(file.Section(kInitialPosition), kStartPositionKey);
+    std::string copy;
     std::array<std::string_view, 4> fields;
     for (std::int32_t i = 0; i < startPositionCount_; ++i) {
         if (!unusableReason_.empty()) break;
-        key.resize(kStartPositionKey.size());
-        AppendNumber(key, i);
-        std::string copy;
-        const auto plain = positions.PlainText(key);
-        if (!plain) copy = positions.GetString(key, "");
-        const std::string_view value = plain ? *plain : std::string_view(copy);
+        const std::string_view value = positions.GetText(i, "", copy);
         std::optional<StartRecord> record;
         if (SplitInto(value, fields)) {
             auto team = ParseWholeNumber(fields[0]);
@@ -319,10 +327,11 @@ std::optional<std::int32_t> MapData::TeamMP(std::int16_t Index) const {
 std::optional<std::string> MapData::MapImage(std::int32_t x, std::int32_t y) const {
     LoadDetail();
     if (y < 0 || static_cast<std::size_t>(y) >= terrainRows_.size()) return std::nullopt;
-    const auto [first, count] = terrainRows_[static_cast<std::size_t>(y)];
-    if (x < 0 || static_cast<std::size_t>(x) >= count) return std::nullopt;
-    const CodePlace place = terrainCodes_[first + static_cast<std::size_t>(x)];
-    return terrainText_.substr(place.offset, place.length);
+    const TerrainRow& row = terrainRows_[static_cast<std::size_t>(y)];
+    if (x < 0 || static_cast<std::size_t>(x) >= row.count) return std::nullopt;
+    const std::uint32_t* ends = terrainCodeEnds_.get() + row.first;
+    const std::uint32_t start = x == 0 ? row.text : ends[x - 1] + 1;
+    return terrainText_.substr(start, ends[x] - start);
 }
 
 std::int32_t MapData::MpRecovery() const {

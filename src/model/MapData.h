@@ -98,14 +98,15 @@ private:
     mutable std::int32_t maxColumn_ = 0;
     mutable std::int32_t maxRow_ = 0;
     mutable std::int32_t mpRecovery_ = 0;
-    // The terrain codes, row after row, in one text; each row lists its codes' places in it.
-    struct CodePlace {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
+    // The terrain codes, row after row, in one text; each row lists where its codes end in it.
+    struct TerrainRow {
+        std::size_t first = 0;   // the row's first code end in terrainCodeEnds_
+        std::size_t count = 0;   // codes read
+        std::uint32_t text = 0;  // where the row starts in terrainText_
     };
     mutable std::string terrainText_;
-    mutable std::vector<CodePlace> terrainCodes_;
-    mutable std::vector<std::pair<std::size_t, std::size_t>> terrainRows_;  // first code, count
+    mutable std::unique_ptr<std::uint32_t[]> terrainCodeEnds_;
+    mutable std::vector<TerrainRow> terrainRows_;
     mutable std::vector<std::optional<std::int32_t>> teamMP_;
     mutable std::int32_t startPositionCount_ = 0;
     mutable std::vector<std::optional<StartRecord>> startRecords_;  // nullopt: unreadable

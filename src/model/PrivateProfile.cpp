@@ -142,14 +142,33 @@ std::int32_t ProfileFile::Keys::GetInt(std::string_view Key, std::int32_t Defaul
     return result == 0 ? Default : result;
 }
 
-std::optional<std::string_view> ProfileFile::Keys::PlainText(std::string_view Key) const {
-    auto value = section_.Find(Key);
+namespace {
+
+// The stored text itself when StoredText would give it unchanged.
+std::optional<std::string_view> PlainStoredText(std::optional<std::string_view> value) {
     // UTF-8 is never shorter than CP932, so a text within the buffer here is within it there.
     if (!value || value->empty() || value->size() > kReadBufferText ||
         value->find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
     return value;
+}
+
+}  // namespace
+
+std::optional<std::string_view> ProfileFile::Keys::PlainText(std::string_view Key) const {
+    return PlainStoredText(section_.Find(Key));
+}
+
+ProfileFile::NumberedKeys::NumberedKeys(const Keys& Section, std::string_view Prefix)
+    : keys_(Section.section_, Prefix) {}
+
+std::string_view ProfileFile::NumberedKeys::GetText(std::int32_t Number, std::string_view Default,
+                                                    std::string& spare) {
+    const auto value = keys_.Find(Number);
+    if (auto plain = PlainStoredText(value)) return *plain;
+    spare = StoredText(value ? std::string(*value) : std::string(), Default);
+    return spare;
 }
 
 std::string TwipsText(double twips) {

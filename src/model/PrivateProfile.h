@@ -65,6 +65,20 @@ public:
     };
     Keys Section(std::string_view Section) const;
 
+    // Keys named Prefix + 0, Prefix + 1, ... of one section asked in that order (map rows,
+    // start records), each taken where the walk through the file stands; answers as Keys
+    // would, in any order. Valid while the file lives.
+    class NumberedKeys {
+    public:
+        NumberedKeys(const Keys& Section, std::string_view Prefix);
+        // What GetString gives for Prefix + Number: the stored text itself where PlainText
+        // would give it, else the answer held in spare.
+        std::string_view GetText(std::int32_t Number, std::string_view Default, std::string& spare);
+
+    private:
+        platform::ProfileIndex::NumberedKeys keys_;
+    };
+
 private:
     ProfileFile() = default;
 

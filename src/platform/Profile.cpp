@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -215,25 +216,22 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
     : bytes_(std::make_unique<const std::string>(std::move(fileBytes))) {
     std::string_view bytes = *bytes_;
     const FileEncoding encoding = TakeEncoding(bytes);
-    // Keys of a section that came before under the same name, and keys before any section,
-    // belong to no section anybody finds.
-    Keys* current = nullptr;
-    // A section holds at most every line that follows it: with its buckets made once, the index
-    // never rehashes while it is filled.
-    std::size_t linesLeft = 1;
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++linesLeft;
+    std::size_t lines = 1;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++lines;
+    entries_.reserve(lines);
+    // Keys before any section belong to no section anybody finds.
     ForEachLine(bytes, [&](std::string_view raw, std::string_view) {
-        if (linesLeft > 0) --linesLeft;
         // Text in the file's encoding that is plain ASCII reads the same in UTF-8.
         std::string_view text = raw;
         if (!encoding.ReadsAsIs(raw)) text = converted_.emplace_back(encoding.ToText(raw));
         const LineMeaning meaning = Interpret(text);
         if (meaning.kind == LineKind::Section) {
-            auto [entry, fresh] = sections_.try_emplace(meaning.name);
-            current = fresh ? &entry->second : nullptr;
-            if (current) current->reserve(linesLeft);
-        } else if (meaning.kind == LineKind::Key && current) {
-            current->try_emplace(meaning.name, StripQuotes(meaning.value));
+            SectionKeys& section = sections_.emplace_back();
+            section.name = meaning.name;
+            section.begin = section.end = entries_.size();
+        } else if (meaning.kind == LineKind::Key && !sections_.empty()) {
+            entries_.push_back({meaning.name, StripQuotes(meaning.value)});
+            sections_.back().end = entries_.size();
         }
     });
 }
@@ -242,20 +240,75 @@ ProfileIndex::Section ProfileIndex::FindSection(std::string_view section) const 
     Section found;
     section = TrimBlanks(section);
     if (section.empty()) return found;
-    if (auto keys = sections_.find(section); keys != sections_.end()) found.keys_ = &keys->second;
+    for (const SectionKeys& keys : sections_) {
+        if (EqualsIgnoringAsciiCase(keys.name, section)) {
+            found.entries_ = entries_.data();
+            found.keys_ = &keys;
+            break;
+        }
+    }
     return found;
 }
 
 std::optional<std::string_view> ProfileIndex::Section::Find(std::string_view key) const {
     key = TrimBlanks(key);
     if (!keys_ || key.empty()) return std::nullopt;
-    auto value = keys_->find(key);
-    if (value == keys_->end()) return std::nullopt;
-    return value->second;
+    const SectionKeys& keys = *keys_;
+    // A long section asked again and again gets its table, so that many questions stay linear
+    // in the size of the file.
+    constexpr std::size_t kShortSection = 16;
+    constexpr std::size_t kSearchesBeforeTable = 8;
+    if (!keys.table && keys.end - keys.begin > kShortSection && ++keys.searches > kSearchesBeforeTable) {
+        auto table = std::make_unique<Keys>();
+        table->reserve(keys.end - keys.begin);
+        for (std::size_t i = keys.begin; i < keys.end; ++i) table->try_emplace(entries_[i].name, entries_[i].value);
+        keys.table = std::move(table);
+    }
+    if (keys.table) {
+        auto value = keys.table->find(key);
+        if (value == keys.table->end()) return std::nullopt;
+        return value->second;
+    }
+    // The first key of the name wins.
+    for (std::size_t i = keys.begin; i < keys.end; ++i) {
+        if (EqualsIgnoringAsciiCase(entries_[i].name, key)) return entries_[i].value;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string_view> ProfileIndex::Find(std::string_view section, std::string_view key) const {
     return FindSection(section).Find(key);
+}
+
+ProfileIndex::NumberedKeys::NumberedKeys(Section section, std::string_view prefix)
+    : section_(section), key_(prefix), prefixSize_(prefix.size()) {
+    // A blank in front would be trimmed from the key asked but not from the prefix compared.
+    inTurn_ = section_.keys_ && !prefix.empty() && !IsBlank(prefix.front());
+    if (inTurn_) next_ = section_.keys_->begin;
+}
+
+std::optional<std::string_view> ProfileIndex::NumberedKeys::Find(std::int32_t number) {
+    key_.resize(prefixSize_);
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
+    key_.append(digits, static_cast<std::size_t>(end - digits));
+    if (inTurn_ && number == expected_) {
+        // Every key passed so far outside the prefix is another name, and those of the prefix
+        // were the numbers before this one, each the first of its name: so the first key of
+        // this name from here on is the first in the section.
+        const std::string_view prefix(key_.data(), prefixSize_);
+        for (std::size_t i = next_; i < section_.keys_->end; ++i) {
+            const std::string_view name = section_.entries_[i].name;
+            if (EqualsIgnoringAsciiCase(name, key_)) {
+                next_ = i + 1;
+                ++expected_;
+                return section_.entries_[i].value;
+            }
+            if (name.size() >= prefixSize_ && EqualsIgnoringAsciiCase(name.substr(0, prefixSize_), prefix)) break;
+        }
+    }
+    inTurn_ = false;
+    return section_.Find(key_);
 }
 
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,

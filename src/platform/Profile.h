@@ -7,6 +7,7 @@
 // is CP932, or UTF-8 when the file begins with the UTF-8 byte-order mark (a write keeps the mark
 // and writes UTF-8); text in and out of these functions is UTF-8.
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vasq::platform {
 
@@ -53,6 +55,9 @@ std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::str
                                             std::string_view key);
 // A profile file's contents read once into an index of its sections and keys, for a reader that
 // takes many keys from one file. Find answers exactly as FindProfileValue on the same bytes.
+// The file is walked once into a list of its keys in file order; a section that is asked for
+// many keys gets a hash table of them on first need, so a single index is not for use from
+// several threads at once.
 class ProfileIndex {
     // Section and key names match without regard to ASCII case.
     struct NameHash {
@@ -62,6 +67,18 @@ class ProfileIndex {
         bool operator()(std::string_view a, std::string_view b) const;
     };
     using Keys = std::unordered_map<std::string_view, std::string_view, NameHash, NameEqual>;
+    struct Entry {
+        std::string_view name;   // trimmed
+        std::string_view value;  // trimmed, one pair of quotes removed
+    };
+    // The keys of one section header up to the next, as places in the list of keys.
+    struct SectionKeys {
+        std::string_view name;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        mutable std::unique_ptr<Keys> table;  // made after a few searches of a long section
+        mutable std::size_t searches = 0;
+    };
 
 public:
     // The keys of one section, for a reader that asks many of them: Find answers as the
@@ -72,7 +89,26 @@ public:
 
     private:
         friend class ProfileIndex;
-        const Keys* keys_ = nullptr;
+        const Entry* entries_ = nullptr;
+        const SectionKeys* keys_ = nullptr;
+    };
+
+    // Keys named prefix + 0, prefix + 1, ... of one section (map rows, start records), for a
+    // reader that asks them in that order: each is taken where the walk through the section
+    // stands. Find answers exactly as Section::Find; a number out of turn, or a key of the
+    // prefix met out of its place, sends this and every later question to Section::Find.
+    class NumberedKeys {
+    public:
+        NumberedKeys(Section section, std::string_view prefix);
+        std::optional<std::string_view> Find(std::int32_t number);
+
+    private:
+        Section section_;
+        std::string key_;
+        std::size_t prefixSize_ = 0;
+        std::size_t next_ = 0;  // place in the list of keys where the walk stands
+        std::int64_t expected_ = 0;
+        bool inTurn_ = false;
     };
 
     ProfileIndex() = default;
@@ -92,7 +128,8 @@ public:
 private:
     std::unique_ptr<const std::string> bytes_;  // on the heap: moving the index keeps it in place
     std::deque<std::string> converted_;  // lines that needed converting to UTF-8
-    std::unordered_map<std::string_view, Keys, NameHash, NameEqual> sections_;
+    std::vector<Entry> entries_;          // keys of every section, in file order
+    std::vector<SectionKeys> sections_;   // in file order; the first of a name is the one found
 };
 
 // The leading whole number of a value as GetProfileInt reads it.
