@@ -100,6 +100,18 @@ std::size_t FindCodeEnds(std::string_view row, std::uint32_t base, std::size_t w
     return found + 1;
 }
 
+// A whole number of a record as ParseWholeNumber reads it; the short plain ones that records
+// nearly always hold are read on the spot.
+std::optional<std::int32_t> FieldNumber(std::string_view s) {
+    if (s.empty() || s.size() > 9) return ParseWholeNumber(s);
+    std::int32_t value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return ParseWholeNumber(s);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 // A decimal number such as 3000 or 2500.5, rounded to the nearest whole number, ties to even.
 std::optional<std::int32_t> ParseDecimalNumber(std::string_view s) {
     s = TrimBlanks(s);
@@ -137,8 +149,9 @@ MapData::~MapData() = default;
 
 void MapData::Init(std::string_view IniFile) {
     iniFileName_ = std::string(IniFile);
-    if (PrivateProfile::FileLength(iniFileName_) <= 0) return;
-    headerFile_ = std::make_unique<PrivateProfile::ProfileFile>(iniFileName_);
+    auto header = std::make_unique<PrivateProfile::ProfileFile>(iniFileName_);
+    if (!header->HoldsText()) return;
+    headerFile_ = std::move(header);
     const PrivateProfile::ProfileFile& file = *headerFile_;
     mapName_ = file.GetString(kGeneral, "MapName", "");
     mapVersion_ = file.GetString(kGeneral, "Version", "");
@@ -160,18 +173,18 @@ void MapData::MarkUnusable(std::string reason) const {
 }
 
 void MapData::ReadDetail() const {
-    if (PrivateProfile::FileLength(iniFileName_) <= 0) MarkUnusable(std::string(text::FileGone));
+    // The file is read once more; every key comes from that one reading.
+    const PrivateProfile::ProfileFile file =
+        headerFile_ ? PrivateProfile::ProfileFile::Reread(iniFileName_, std::move(*headerFile_))
+                    : PrivateProfile::ProfileFile(iniFileName_);
+    headerFile_.reset();
+    if (!file.HoldsText()) MarkUnusable(std::string(text::FileGone));
     if (teamCount_ < 1 || teamCount_ > kMaxTeamCount) {
         MarkUnusable(Join({text::TeamCountRange, std::to_string(kMaxTeamCount), text::RangeEnd}));
     }
     if (maxSummonUnit_ < 0 || maxSummonUnit_ > kMaxSummonUnitLimit) {
         MarkUnusable(Join({text::MaxSummonRange, std::to_string(kMaxSummonUnitLimit), text::RangeEnd}));
     }
-    // The file is read once more; every key comes from that one reading.
-    const PrivateProfile::ProfileFile file =
-        headerFile_ ? PrivateProfile::ProfileFile::Reread(iniFileName_, std::move(*headerFile_))
-                    : PrivateProfile::ProfileFile(iniFileName_);
-    headerFile_.reset();
     maxColumn_ = file.GetInt(kMapInfo, "MaxColumn", 0);
     maxRow_ = file.GetInt(kMapInfo, "MaxRow", 0);
     mpRecovery_ = file.GetInt(kMapInfo, "MpRecovery", 0);
@@ -248,10 +261,10 @@ void MapData::ReadStartPositions(const PrivateProfile::ProfileFile& file) const 
         const std::string_view value = positions.GetText(i, "", copy);
         std::optional<StartRecord> record;
         if (SplitInto(value, fields)) {
-            auto team = ParseWholeNumber(fields[0]);
-            auto unit = ParseWholeNumber(fields[1]);
-            auto x = ParseWholeNumber(fields[2]);
-            auto y = ParseWholeNumber(fields[3]);
+            auto team = FieldNumber(fields[0]);
+            auto unit = FieldNumber(fields[1]);
+            auto x = FieldNumber(fields[2]);
+            auto y = FieldNumber(fields[3]);
             if (team && unit && x && y) record = StartRecord{*team, *unit, *x, *y};
         }
         if (!record) MarkUnusable(Join({text::PositionKey, std::to_string(i), text::PositionFields}));
@@ -267,20 +280,20 @@ void MapData::CheckStartRecords() const {
     for (std::size_t i = 0; i < startRecords_.size(); ++i) {
         if (!startRecords_[i]) continue;
         const StartRecord& r = *startRecords_[i];
-        std::string key = std::to_string(i);
+        auto refuse = [&](std::string_view why) { MarkUnusable(Join({text::PositionKey, std::to_string(i), why})); };
         if (r.Team < 0 || r.Team >= teamCount_ || r.Unit < 0 || r.Unit > maxSummonUnit_) {
-            MarkUnusable(Join({text::PositionKey, key, text::PositionTeamUnit}));
+            refuse(text::PositionTeamUnit);
             continue;
         }
         // Skewed x = column + (row + 1) \ 2, so odd rows sit half a cell to the right.
         std::int64_t column = static_cast<std::int64_t>(r.X) - (static_cast<std::int64_t>(r.Y) + 1) / 2;
         if (r.Y < 0 || r.Y >= maxRow_ || column < 0 || column >= maxColumn_) {
-            MarkUnusable(Join({text::PositionKey, key, text::PositionOffMap}));
+            refuse(text::PositionOffMap);
             continue;
         }
         const auto cell = static_cast<std::size_t>(std::int64_t{r.Y} * maxColumn_ + column);
         if (taken[cell]) {
-            MarkUnusable(Join({text::PositionKey, key, text::PositionSameCell}));
+            refuse(text::PositionSameCell);
         }
         taken[cell] = true;
     }

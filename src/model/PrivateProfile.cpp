@@ -90,8 +90,8 @@ std::int32_t FileLength(std::string_view FileName) {
 
 namespace {
 
+// A missing file, or one that is not a plain file, is refused by the read itself.
 std::optional<std::string> ProfileBytes(std::string_view FileName) {
-    if (FileLength(FileName) == -1) return std::nullopt;
     auto path = platform::ResolveProgramPath(FileName);
     if (!path) return std::nullopt;
     return platform::ReadWholeFile(*path);

@@ -47,6 +47,9 @@ public:
     // taken over instead of made anew, so an unchanged file is indexed once.
     static ProfileFile Reread(std::string_view FileName, ProfileFile&& earlier);
 
+    // Whether the file was read and held any bytes.
+    bool HoldsText() const { return !index_.Bytes().empty(); }
+
     std::string GetString(std::string_view Section, std::string_view Key, std::string_view Default) const;
     std::int32_t GetInt(std::string_view Section, std::string_view Key, std::int32_t Default) const;
 

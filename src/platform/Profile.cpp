@@ -52,9 +52,10 @@ FileEncoding TakeEncoding(std::string_view& bytes) {
     return {true};
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view TrimBlanks(std::string_view s) {
+// Inline: every line of a file is trimmed several times.
+[[gnu::always_inline]] inline std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
@@ -281,34 +282,60 @@ std::optional<std::string_view> ProfileIndex::Find(std::string_view section, std
 }
 
 ProfileIndex::NumberedKeys::NumberedKeys(Section section, std::string_view prefix)
-    : section_(section), key_(prefix), prefixSize_(prefix.size()) {
+    : section_(section), prefix_(prefix) {
     // A blank in front would be trimmed from the key asked but not from the prefix compared.
     inTurn_ = section_.keys_ && !prefix.empty() && !IsBlank(prefix.front());
     if (inTurn_) next_ = section_.keys_->begin;
 }
 
+namespace {
+
+// Eight bytes at a time, for the short names of numbered keys.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
+
+bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    name = name.substr(0, prefix.size());
+    return SameBytes(name.data(), prefix.data(), prefix.size()) || EqualsIgnoringAsciiCase(name, prefix);
+}
+
+}  // namespace
+
 std::optional<std::string_view> ProfileIndex::NumberedKeys::Find(std::int32_t number) {
-    key_.resize(prefixSize_);
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, number);
-    key_.append(digits, static_cast<std::size_t>(end - digits));
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    const std::string_view digits(buffer, static_cast<std::size_t>(end - buffer));
+    const std::string_view prefix = prefix_;
     if (inTurn_ && number == expected_) {
         // Every key passed so far outside the prefix is another name, and those of the prefix
         // were the numbers before this one, each the first of its name: so the first key of
-        // this name from here on is the first in the section.
-        const std::string_view prefix(key_.data(), prefixSize_);
-        for (std::size_t i = next_; i < section_.keys_->end; ++i) {
+        // this name from here on is the first in the section. Digits have no case.
+        const std::size_t size = prefix.size() + digits.size();
+        for (std::size_t i = next_, last = section_.keys_->end; i < last; ++i) {
             const std::string_view name = section_.entries_[i].name;
-            if (EqualsIgnoringAsciiCase(name, key_)) {
+            const bool prefixed = StartsWithIgnoringCase(name, prefix);
+            if (prefixed && name.size() == size && SameBytes(name.data() + prefix.size(), digits.data(), digits.size())) {
                 next_ = i + 1;
                 ++expected_;
                 return section_.entries_[i].value;
             }
-            if (name.size() >= prefixSize_ && EqualsIgnoringAsciiCase(name.substr(0, prefixSize_), prefix)) break;
+            if (prefixed) break;
         }
     }
     inTurn_ = false;
-    return section_.Find(key_);
+    return section_.Find(prefix_ + std::string(digits));
 }
 
 std::optional<std::string> FindProfileValue(std::string_view fileBytes, std::string_view section,

@@ -104,8 +104,7 @@ public:
 
     private:
         Section section_;
-        std::string key_;
-        std::size_t prefixSize_ = 0;
+        std::string prefix_;
         std::size_t next_ = 0;  // place in the list of keys where the walk stands
         std::int64_t expected_ = 0;
         bool inTurn_ = false;
