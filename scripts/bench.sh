@@ -22,9 +22,19 @@ for program in bench_windows bench_board bench_memory bench_startup bench_relay;
   while IFS= read -r line; do rows+=("$line"); done < <(printf '%s\n' "$output" | grep -o $'ROW\t.*' || true)
 done
 
-format='%-56s %-10s %-10s %-8s %-10s %s\n'
-printf "$format" "measure" "value" "baseline" "ratio" "goal" "result"
+# printf pads by bytes; names such as "Game開始" take more bytes than columns, so each cell is
+# padded by the width it shows.
+cell() {
+  local shown
+  shown=$(printf '%s' "$1" | LC_ALL=C.UTF-8 wc -L)
+  printf '%s%*s ' "$1" $(($2 > shown ? $2 - shown : 0)) ''
+}
+line() {
+  cell "$1" 56; cell "$2" 10; cell "$3" 10; cell "$4" 8; cell "$5" 10
+  printf '%s\n' "$6"
+}
+line "measure" "value" "baseline" "ratio" "goal" "result"
 for row in "${rows[@]}"; do
   IFS=$'\t' read -r _ what measure baseline ratio goal verdict <<<"$row"
-  printf "$format" "$what" "$measure" "$baseline" "$ratio" "$goal" "$verdict"
+  line "$what" "$measure" "$baseline" "$ratio" "$goal" "$verdict"
 done

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "model/PrivateProfile.h"
 #include "model/ProgramFolderFixture.h"
 
 namespace vasq::model {
@@ -145,6 +146,57 @@ TEST_F(MapDataTest, TerrainCodesAreKeptPerCellAndExtraCodesDropped) {
     EXPECT_EQ(map.MapImage(3, 1), std::nullopt);
     EXPECT_EQ(map.MapImage(-1, 0), std::nullopt);
     EXPECT_EQ(map.MapImage(0, 2), std::nullopt);
+}
+
+// Each code of a row as the general reading of the file and a plain split at the commas give it.
+std::vector<std::string> CodesAsRead(const std::string& file, int row, std::size_t columns) {
+    std::string text = PrivateProfile::GetString(file, "MapInfo", "MapImage" + std::to_string(row), "");
+    std::vector<std::string> codes;
+    std::size_t start = 0;
+    while (codes.size() < columns) {
+        const std::size_t comma = text.find(',', start);
+        codes.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return codes;
+}
+
+TEST_F(MapDataTest, TerrainIsWhatTheGeneralReadingGivesWhateverOrderTheRowsComeIn) {
+    const std::vector<std::string> rows{"a,bb,,ccc,d,,e,ffff,g,,h,iiiiiiiii,j,k,l,mm", ",,,,,,,,,,,,",
+                                        "\"q,r,,s,t,u,v,w,x,y,z,0,1\"", "N,B,R,Y,G,N,B,R,Y,G,N,B,R,Y"};
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;  // MapImage lines of [MapInfo]
+    } kCases[] = {
+        {"in order", {"MapImage0=" + rows[0], "MapImage1=" + rows[1], "MapImage2=" + rows[2], "MapImage3=" + rows[3]}},
+        {"out of order and in other case",
+         {"mapimage2=" + rows[2], "MAPIMAGE0=" + rows[0], "MapImage3 = " + rows[3], "MapImage1=" + rows[1]}},
+        {"repeated",
+         {"MapImage0=" + rows[0], "MapImage1=" + rows[1], "MapImage0=" + rows[3], "MapImage2=" + rows[2],
+          "MapImage3=" + rows[3], "MapImage1=" + rows[0]}},
+        {"odd names between them",
+         {"MapImage0=" + rows[0], "MapImage01=" + rows[3], "MapImage1=" + rows[1], "MapImage=x", "MapImage2=" + rows[2],
+          "MapImage3=" + rows[3]}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        MapText text;
+        text.columns = "13";
+        text.rows = "4";
+        text.image.clear();
+        for (const std::string& line : c.lines) text.recovery += "\n" + line;
+        text.positions = {"0,0,0,0", "1,0,3,1"};
+        MapData map;
+        Load(map, text);
+        ASSERT_TRUE(map.IsUsable()) << map.UnusableReason();
+        for (int y = 0; y < 4; ++y) {
+            const auto expected = CodesAsRead("MAP\\map.ini", y, 13);
+            ASSERT_EQ(expected.size(), 13u) << y;
+            for (int x = 0; x < 13; ++x) EXPECT_EQ(map.MapImage(x, y), expected[static_cast<std::size_t>(x)]) << x << "," << y;
+            EXPECT_EQ(map.MapImage(13, y), std::nullopt);
+        }
+    }
 }
 
 TEST_F(MapDataTest, StartRecordsAndStartingMpAreRead) {
