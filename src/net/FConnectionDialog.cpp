@@ -9,16 +9,19 @@
 #include <QTimer>
 
 #include "net/ClientTexts.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 
 namespace vasq::net {
 
+using qtkit::FromQt;
+using qtkit::ToQt;
+using qtkit::TwipsToPixels;
+
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
 QRect Twips(int left, int top, int width, int height) {
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
-            height / kTwipsPerPixel};
+    return qtkit::PixelRect({left, top, width, height});
 }
 
 // The text boxes ask for the platform's gothic font, which the set-up provides as IPAGothic.
@@ -33,7 +36,7 @@ QFont GothicFont() {
 }
 
 QLabel* AddLabel(QWidget* parent, const char* text, QRect at) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = new QLabel(ToQt(text), parent);
     // The place is the design's; the size grows to the text where this font is wider, so that
     // no caption is cut.
     const QSize hint = label->sizeHint();
@@ -44,7 +47,7 @@ QLabel* AddLabel(QWidget* parent, const char* text, QRect at) {
 
 QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect at) {
     auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
+    box->setObjectName(ToQt(name));
     box->setFont(GothicFont());
     box->setGeometry(at);
     return box;
@@ -54,19 +57,19 @@ QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect at) {
 
 FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     : QDialog(owner), host_(host) {
-    setWindowTitle(QString::fromUtf8(Texts::kDialogCaption));
-    setFixedSize(3135 / kTwipsPerPixel, 1815 / kTwipsPerPixel);
+    setWindowTitle(ToQt(Texts::kDialogCaption));
+    setFixedSize(TwipsToPixels(3135), TwipsToPixels(1815));
     AddLabel(this, Texts::kServerIP, Twips(105, 200, 705, 180))->setObjectName("Label1");
     text1_ = AddTextBox(this, "Text1", Twips(1020, 100, 2000, 300));
     AddLabel(this, Texts::kServerPort, Twips(105, 540, 870, 180))->setObjectName("Label3");
     text3_ = AddTextBox(this, "Text3", Twips(1020, 480, 2000, 300));
     AddLabel(this, Texts::kYourHN, Twips(105, 915, 645, 180))->setObjectName("Label2");
     text2_ = AddTextBox(this, "Text2", Twips(1020, 855, 2000, 300));
-    auto* ok = new QPushButton(QString::fromUtf8(Texts::kOK), this);
+    auto* ok = new QPushButton(ToQt(Texts::kOK), this);
     ok->setObjectName("Command1");
     ok->setGeometry(Twips(900, 1335, 1000, 400));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QString::fromUtf8(Texts::kCancel), this);
+    auto* cancel = new QPushButton(ToQt(Texts::kCancel), this);
     cancel->setObjectName("Command2");
     cancel->setGeometry(Twips(2000, 1335, 1000, 400));
     connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -95,7 +98,7 @@ void FConnectionDialog::showEvent(QShowEvent* event) {
 
 void FConnectionDialog::Command1_Click() {
     if (record_ == nullptr) return;
-    const std::optional<std::int32_t> port = ReadPortText(text3_->text().trimmed().toStdString());
+    const std::optional<std::int32_t> port = ReadPortText(FromQt(text3_->text().trimmed()));
     if (!port) {
         board::MsgBoxRequest box;
         box.prompt = Texts::kBadPort;
@@ -104,7 +107,7 @@ void FConnectionDialog::Command1_Click() {
         text3_->setFocus();
         return;
     }
-    const std::string handleName = text2_->text().toStdString();
+    const std::string handleName = FromQt(text2_->text());
     if (const std::optional<std::string> fault = HandleNameFault(handleName)) {
         board::MsgBoxRequest box;
         box.prompt = *fault;
@@ -113,7 +116,7 @@ void FConnectionDialog::Command1_Click() {
         text2_->setFocus();
         return;
     }
-    record_->RemoteIP = text1_->text().toStdString();
+    record_->RemoteIP = FromQt(text1_->text());
     record_->RemotePort = *port;
     record_->HandleName = handleName;
     result_ = 1;

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +21,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -30,8 +28,15 @@
 #include "model/MapList.h"
 #include "net/ChatProtocol.h"
 #include "model/PrivateProfile.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 
 namespace vasq::net {
+
+using qtkit::FromQt;
+using qtkit::PixelsToTwips;
+using qtkit::ToQt;
+using qtkit::TwipsToPixels;
 
 namespace {
 
@@ -79,38 +84,21 @@ constexpr const char* kTeamColours[4] = {"Blue", "Red", "Yellow", "Green"};
 constexpr const char* kTeamCaptions[6] = {"&Teamなし", "Team &1", "Team &2",
                                           "Team &3", "Team &4", "Team &?"};
 
-// Places and sizes are kept in twips, at a fixed 15 twips per pixel as the other windows do.
-constexpr std::int32_t kTwipsPerPixel = 15;
-std::int32_t Px(std::int32_t twips) {
-    const std::int32_t half = kTwipsPerPixel / 2;
-    return twips >= 0 ? (twips + half) / kTwipsPerPixel : -((-twips + half) / kTwipsPerPixel);
-}
-std::int32_t Tw(std::int32_t pixels) { return pixels * kTwipsPerPixel; }
 void Place(QWidget* control, std::int32_t left, std::int32_t top, std::int32_t width,
            std::int32_t height) {
-    control->setGeometry(Px(left), Px(top), std::max(0, Px(width)), std::max(0, Px(height)));
+    control->setGeometry(qtkit::PixelRect({left, top, width, height}));
 }
 
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::string S(const QString& text) { return text.toUtf8().toStdString(); }
+constexpr qtkit::GeometryKeys kGeometry{&Settings::FormLeft, &Settings::FormTop, &Settings::FormWidth,
+                                        &Settings::FormHeight};
 
 // Appends CR LF and the line as plain text and scrolls to it.
 void AppendLine(QPlainTextEdit* page, const std::string& line) {
     QTextCursor cursor(page->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(Q("\r\n" + line));
+    cursor.insertText(ToQt("\r\n" + line));
     page->moveCursor(QTextCursor::End);
     page->ensureCursorVisible();
-}
-
-// A measure of the settings file; one far beyond any screen reads as its default, so that the
-// layout's sums cannot overflow.
-std::int32_t ReadTwips(const Settings::IntKey& key) {
-    constexpr std::int32_t kLimit = 1'000'000;
-    const std::int32_t twips = Settings::Read(key);
-    return twips < -kLimit || twips > kLimit ? key.Default : twips;
 }
 
 // The leading whole number of a cell, as the team count is read; nullopt when there is none.
@@ -151,14 +139,14 @@ bool IsValidToken(std::string_view s) {
 }
 
 frmConnectionClient::frmConnectionClient(LobbyClientPort& client, LobbyWindowServices services)
-    : client_(client), services_(std::move(services)) {
+    : client_(client), services_(std::move(services)), lifetime_(*this, kGeometry, kGeometry) {
     setObjectName(QStringLiteral("frmConnectionClient"));
-    setWindowTitle(Q(Text::kCaption));
+    setWindowTitle(ToQt(Text::kCaption));
     ClientVersion_ = ClientVersionNumber(services_.VersionMajor, services_.VersionMinor,
                                          services_.VersionRevision);
-    SplitterLeft_ = ReadTwips(Settings::SplitterLeft);
-    SplitterTop0_ = ReadTwips(Settings::SplitterTop0);
-    SplitterTop1_ = ReadTwips(Settings::SplitterTop1);
+    SplitterLeft_ = qtkit::ReadTwips(Settings::SplitterLeft);
+    SplitterTop0_ = qtkit::ReadTwips(Settings::SplitterTop0);
+    SplitterTop1_ = qtkit::ReadTwips(Settings::SplitterTop1);
 
     // Loading.
     if (services_.GiveWindowIcon) services_.GiveWindowIcon(*this);
@@ -179,7 +167,7 @@ frmConnectionClient::frmConnectionClient(LobbyClientPort& client, LobbyWindowSer
 frmConnectionClient::~frmConnectionClient() = default;
 
 QMenu* frmConnectionClient::AddMenu(QMenu* parent, const char* name, const char* caption) {
-    QMenu* menu = parent ? parent->addMenu(Q(caption)) : new QMenu(Q(caption), this);
+    QMenu* menu = parent ? parent->addMenu(ToQt(caption)) : new QMenu(ToQt(caption), this);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     return menu;
@@ -187,7 +175,7 @@ QMenu* frmConnectionClient::AddMenu(QMenu* parent, const char* name, const char*
 
 QAction* frmConnectionClient::AddItem(QMenu* menu, const char* name, const char* caption,
                                       void (frmConnectionClient::*handler)()) {
-    QAction* action = menu->addAction(Q(caption));
+    QAction* action = menu->addAction(ToQt(caption));
     action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     return action;
@@ -228,7 +216,7 @@ void frmConnectionClient::BuildMenus() {
 
     QMenu* team = AddMenu(nullptr, "mnuPopupG", "PopupG");
     for (int i = 0; i < 6; ++i) {
-        QAction* action = team->addAction(Q(kTeamCaptions[i]));
+        QAction* action = team->addAction(ToQt(kTeamCaptions[i]));
         action->setObjectName(QStringLiteral("mnuPopupGTeam%1").arg(i));
         connect(action, &QAction::triggered, this, [this, i] { mnuPopupGTeam_Click(i); });
     }
@@ -246,7 +234,7 @@ void frmConnectionClient::BuildControls() {
     tabChatView_->setDrawBase(true);
     tabChatView_->setUsesScrollButtons(true);
     tabChatView_->blockSignals(true);
-    for (const TabDef& tab : kTabs) tabChatView_->addTab(Q(tab.caption));
+    for (const TabDef& tab : kTabs) tabChatView_->addTab(ToQt(tab.caption));
     tabChatView_->blockSignals(false);
     connect(tabChatView_, &QTabBar::currentChanged, this,
             [this](int index) { TabClick(index + 1); });
@@ -318,11 +306,11 @@ QPlainTextEdit* frmConnectionClient::txtOutputMsg(int index) const {
 }
 
 QMenu* frmConnectionClient::Menu(std::string_view name) const {
-    return findChild<QMenu*>(Q(name));
+    return findChild<QMenu*>(ToQt(name));
 }
 
 QAction* frmConnectionClient::Item(std::string_view name) const {
-    const QString wanted = Q(name);
+    const QString wanted = ToQt(name);
     for (QAction* action : findChildren<QAction*>()) {
         if (action->objectName() == wanted) return action;
     }
@@ -337,35 +325,13 @@ QAction* frmConnectionClient::Item(std::string_view name) const {
 // ---- Geometry ----
 
 void frmConnectionClient::LoadGeometry() {
-    const std::array<std::int32_t, 4> twips = {
-        ReadTwips(Settings::FormLeft), ReadTwips(Settings::FormTop),
-        ReadTwips(Settings::FormWidth), ReadTwips(Settings::FormHeight)};
-    move(Px(twips[0]), Px(twips[1]));
-    resize(Px(twips[2]), Px(twips[3]));
-    loadedTwips_ = twips;
-    loadedPixels_ = {x(), y(), width(), height()};
-    // A place stored on a larger screen, or while maximised, would reopen partly out of sight:
-    // the window is moved, and if need be shrunk, into the screen's free area. The place it
-    // takes is what the unload step writes.
-    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize kept = size().boundedTo(area.size());
-    resize(kept);
-    move(std::clamp(x(), area.left(), area.left() + area.width() - kept.width()),
-         std::clamp(y(), area.top(), area.top() + area.height() - kept.height()));
+    // A place stored on a larger screen, or while maximised, comes back inside the screen.
+    lifetime_.Load();
 }
 
 void frmConnectionClient::SaveGeometry() {
     if (isMinimized()) return;
-    const std::array<std::int32_t, 4> pixels = {x(), y(), width(), height()};
-    const Settings::IntKey* keys[4] = {&Settings::FormLeft, &Settings::FormTop,
-                                       &Settings::FormWidth, &Settings::FormHeight};
-    for (int m = 0; m < 4; ++m) {
-        const std::int32_t twips = pixels[m] == loadedPixels_[m] ? loadedTwips_[m] : Tw(pixels[m]);
-        Settings::Write(*keys[m], model::PrivateProfile::TwipsText(twips));
-    }
+    lifetime_.Unload();
     Settings::Write(Settings::SplitterLeft, std::to_string(SplitterLeft_));
     Settings::Write(Settings::SplitterTop0, std::to_string(SplitterTop0_));
     Settings::Write(Settings::SplitterTop1, std::to_string(SplitterTop1_));
@@ -448,7 +414,7 @@ void frmConnectionClient::SetCell(std::int32_t row, std::int32_t col, const std:
         item = new QTableWidgetItem;
         msfgGameList_->setItem(row - 1, col, item);
     }
-    item->setText(Q(text));
+    item->setText(ToQt(text));
 }
 
 void frmConnectionClient::FitColumnsLater() {
@@ -471,11 +437,11 @@ std::string frmConnectionClient::TextMatrix(std::int32_t row, std::int32_t col) 
     if (col < 0 || col >= GridCols()) return {};
     if (row == 0) {
         const QTableWidgetItem* header = msfgGameList_->horizontalHeaderItem(col);
-        return header ? S(header->text()) : std::string();
+        return header ? FromQt(header->text()) : std::string();
     }
     if (row < 0 || row >= GridRows()) return {};
     const QTableWidgetItem* item = msfgGameList_->item(row - 1, col);
-    return item ? S(item->text()) : std::string();
+    return item ? FromQt(item->text()) : std::string();
 }
 
 void frmConnectionClient::SetGridCurrent(std::int32_t row, std::int32_t col) {
@@ -495,7 +461,7 @@ void frmConnectionClient::ShowGameListGrid() {
     msfgGameList_->setRowCount(0);
     msfgGameList_->setColumnCount(3);
     for (int c = 0; c < 3; ++c) {
-        msfgGameList_->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(kListHeader[c])));
+        msfgGameList_->setHorizontalHeaderItem(c, new QTableWidgetItem(ToQt(kListHeader[c])));
     }
     msfgGameList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     SetGridCurrent(0, 0);
@@ -511,7 +477,7 @@ void frmConnectionClient::ShowGameRoomGrid() {
     msfgGameList_->setColumnCount(4);
     msfgGameList_->setRowCount(4);
     for (int c = 0; c < 4; ++c) {
-        msfgGameList_->setHorizontalHeaderItem(c, new QTableWidgetItem(Q(kRoomHeader[c])));
+        msfgGameList_->setHorizontalHeaderItem(c, new QTableWidgetItem(ToQt(kRoomHeader[c])));
         for (int r = 1; r <= 4; ++r) SetCell(r, c, "");
         SetCell(2, c, kTeamColours[c]);
         msfgGameList_->item(1, c)->setBackground(palette().brush(QPalette::Button));
@@ -590,9 +556,9 @@ void frmConnectionClient::SetGameListDeck(const std::string& sPlayerName) {
 void frmConnectionClient::SetMemberList(std::int32_t lMode, const std::string& sPlayerName) {
     switch (lMode) {
         case 0: lstNameList_->clear(); break;
-        case 1: lstNameList_->addItem(Q(sPlayerName)); break;
+        case 1: lstNameList_->addItem(ToQt(sPlayerName)); break;
         case 2: {
-            const QString name = Q(sPlayerName);
+            const QString name = ToQt(sPlayerName);
             for (int i = 0; i < lstNameList_->count(); ++i) {
                 if (lstNameList_->item(i)->text() == name) {
                     delete lstNameList_->takeItem(i);
@@ -626,27 +592,27 @@ bool frmConnectionClient::UpdateStartEnabled() {
     return enabled;
 }
 
-void frmConnectionClient::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+void frmConnectionClient::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
 
-void frmConnectionClient::Show() { show(); }
+void frmConnectionClient::Show() { lifetime_.Show(); }
 
 // ---- Layout, tabs, splitters ----
 
 void frmConnectionClient::LayoutControls() {
     // A hidden window has no client area yet: it is laid out when it is shown.
     if (isMinimized() || !isVisible() || layingOut_ || !clientArea_) return;
-    const std::int32_t W = Tw(clientArea_->width());
-    const std::int32_t H = Tw(clientArea_->height());
-    const std::int32_t T = Tw(tabChatView_->sizeHint().height());
+    const std::int32_t W = PixelsToTwips(clientArea_->width());
+    const std::int32_t H = PixelsToTwips(clientArea_->height());
+    const std::int32_t T = PixelsToTwips(tabChatView_->sizeHint().height());
     tabChatView_->setGeometry(0, 0, clientArea_->width(), tabChatView_->sizeHint().height());
     // Too small a window grows until its panes fit. It grows by the frame and one pixel more
     // than the least size, so that the next layout finds room and places the controls.
     if (W <= SplitterLeft_ + 300) {
-        resize(width() + Px(SplitterLeft_ + 300 - W) + 1, height());
+        resize(width() + TwipsToPixels(SplitterLeft_ + 300 - W) + 1, height());
         return;
     }
     if (T + SplitterTop0_ + 400 >= H) {
-        resize(width(), height() + Px(T + SplitterTop0_ + 400 - H) + 1);
+        resize(width(), height() + TwipsToPixels(T + SplitterTop0_ + 400 - H) + 1);
         return;
     }
     layingOut_ = true;
@@ -703,18 +669,18 @@ bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
             return true;
         case QEvent::MouseMove: {
             if (!dragging) return true;
-            const std::int32_t W = Tw(clientArea_->width());
-            const std::int32_t H = Tw(clientArea_->height());
+            const std::int32_t W = PixelsToTwips(clientArea_->width());
+            const std::int32_t H = PixelsToTwips(clientArea_->height());
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPoint at = mouse->position().toPoint();
             if (which < 0) {
-                const std::int32_t left = Tw(splitter->x() + at.x());
+                const std::int32_t left = PixelsToTwips(splitter->x() + at.x());
                 if (left >= 1000 && left <= W - kSplitterTwips - 1000) {
                     SplitterLeft_ = W - left;
                     LayoutControls();
                 }
             } else {
-                const std::int32_t top = Tw(splitter->y() + at.y());
+                const std::int32_t top = PixelsToTwips(splitter->y() + at.y());
                 if (top >= 500 && top <= H - kSplitterTwips - 500) {
                     (which == 0 ? SplitterTop0_ : SplitterTop1_) = H - top;
                     LayoutControls();
@@ -1012,7 +978,7 @@ void frmConnectionClient::mnuPopupGTeam_Click(std::int32_t Index) {
         player = TextMatrix(gridRow_, gridCol_);
         seat = gridCol_ + 1;
     } else {
-        player = S(lstNameList_->currentItem()->text());
+        player = FromQt(lstNameList_->currentItem()->text());
     }
     if (!IsValidToken(player)) return Warn(Text::kBadName);
     if (Index == 5) {
@@ -1027,7 +993,7 @@ void frmConnectionClient::txtInputMsg_Enter() {
     if (text.isEmpty()) return;
     const bool group = tabChatView_->tabText(tabChatView_->currentIndex()) ==
                        tabChatView_->tabText(ChannelTabIndex_[4] - 1);
-    client_.SendCommand(S(text), group);
+    client_.SendCommand(FromQt(text), group);
     txtInputMsg_->clear();
 }
 

@@ -19,6 +19,7 @@
 #include "model/MapChoiceWindow.h"
 #include "net/LobbyClientPort.h"
 #include "net/LobbyWindowPort.h"
+#include "qtkit/FormLifetime.h"
 
 class QAction;
 class QLabel;
@@ -180,6 +181,7 @@ private:
 
     LobbyClientPort& client_;
     LobbyWindowServices services_;
+    qtkit::FormLifetime lifetime_;
 
     std::int32_t myChatGameMode_ = 0;
     float ClientVersion_ = 0;
@@ -198,9 +200,6 @@ private:
     bool unloaded_ = false;
     bool layingOut_ = false;
     bool columnFitPending_ = false;
-    // The geometry as read, so that an untouched window writes back what it read.
-    std::array<std::int32_t, 4> loadedTwips_{};
-    std::array<std::int32_t, 4> loadedPixels_{};
 
     QWidget* clientArea_ = nullptr;
     QTabBar* tabChatView_ = nullptr;

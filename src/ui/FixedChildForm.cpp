@@ -7,23 +7,16 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 
-#include "ui/FormLifetime.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 #include "ui/frmMain.h"
 
 namespace vasq::ui {
 
+using qtkit::TwipsRect;
+using qtkit::TwipsToPixels;
+
 namespace {
-
-QRect Pixels(TwipsRect at) {
-    return QRect(TwipsToPixels(at.left), TwipsToPixels(at.top), TwipsToPixels(at.width),
-                 TwipsToPixels(at.height));
-}
-
-QString FromCrLf(const std::string& text) {
-    QString lines = QString::fromStdString(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines;
-}
 
 }  // namespace
 
@@ -34,21 +27,17 @@ void SetControlText(QWidget* control, const std::string& text) {
         box->setText(QString::fromStdString(text));
         box->setCursorPosition(0);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
-        lines->setPlainText(FromCrLf(text));
+        lines->setPlainText(qtkit::ToQtLines(text));
     }
 }
 
 std::string ControlText(const QWidget* control) {
-    QString text;
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        text = label->text();
-    } else if (const auto* box = qobject_cast<const QLineEdit*>(control)) {
-        text = box->text();
-    } else if (const auto* lines = qobject_cast<const QPlainTextEdit*>(control)) {
-        text = lines->toPlainText();
-        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return qtkit::FromQt(label->text());
+    if (const auto* box = qobject_cast<const QLineEdit*>(control)) return qtkit::FromQt(box->text());
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(control)) {
+        return qtkit::FromQtLines(lines->toPlainText());
     }
-    return text.toStdString();
+    return {};
 }
 
 void SetFont(QWidget* control, double points, bool bold) {
@@ -109,14 +98,14 @@ void FixedChildForm::MoveForm(std::int32_t left, std::int32_t top) {
     frame_->move(TwipsToPixels(left), TwipsToPixels(top));
 }
 
-void FixedChildForm::Place(QWidget* control, TwipsRect at) { control->setGeometry(Pixels(at)); }
+void FixedChildForm::Place(QWidget* control, TwipsRect at) { control->setGeometry(qtkit::PixelRect(at)); }
 
 QLabel* FixedChildForm::AddLabel(const char* name, const char* text, TwipsRect at,
                                  Qt::Alignment alignment) {
     auto* label = new QLabel(QString::fromUtf8(text), this);
     label->setObjectName(QString::fromUtf8(name));
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setGeometry(Pixels(at));
+    label->setGeometry(qtkit::PixelRect(at));
     return label;
 }
 
@@ -126,7 +115,7 @@ QLineEdit* FixedChildForm::AddTextBox(const char* name, const char* text, TwipsR
     box->setObjectName(QString::fromUtf8(name));
     box->setReadOnly(true);
     box->setAlignment(alignment | Qt::AlignVCenter);
-    box->setGeometry(Pixels(at));
+    box->setGeometry(qtkit::PixelRect(at));
     box->setCursorPosition(0);
     return box;
 }
@@ -135,7 +124,7 @@ QPlainTextEdit* FixedChildForm::AddMultiLineBox(const char* name, TwipsRect at) 
     auto* box = new QPlainTextEdit(this);
     box->setObjectName(QString::fromUtf8(name));
     box->setReadOnly(true);
-    box->setGeometry(Pixels(at));
+    box->setGeometry(qtkit::PixelRect(at));
     return box;
 }
 

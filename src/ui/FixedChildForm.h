@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "qtkit/Twips.h"
+
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -17,13 +19,7 @@ namespace vasq::ui {
 
 class frmMain;
 
-// A control's place in twips: left, top, width, height.
-struct TwipsRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
+using qtkit::TwipsRect;
 
 // Text of a label, a one-line box or a multi-line box (CR LF lines); other widgets are left as
 // they are and read as "".

@@ -9,10 +9,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::ToQt;
 
 namespace {
 
@@ -132,8 +134,7 @@ void MapChoiceFormWindow::SelectFirstMapName() {
 
 void MapChoiceFormWindow::SetMapDetail(const std::string& Text) {
     if (!form_) return;
-    QString detail = ToQt(Text);
-    detail.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QString detail = qtkit::ToQtLines(Text);
     detail.replace(u'\r', u'\n');
     form_->txtMapDetail()->setPlainText(detail);
 }

@@ -1,4 +1,5 @@
 #include "ui/QtHostServices.h"
+#include "qtkit/QtText.h"
 
 #include <algorithm>
 
@@ -11,9 +12,10 @@
 #include <QScreen>
 #include <QStringList>
 
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::ToQt;
 
 using board::MsgAnswer;
 using board::MsgButtons;

@@ -27,14 +27,19 @@
 #include "model/TextFields.h"
 #include "model/UnitData.h"
 #include "platform/ProgramFolder.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 #include "ui/FixedChildForm.h"
-#include "ui/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::PixelsToTwips;
+using qtkit::ToQt;
+using qtkit::TwipsRect;
+using qtkit::TwipsToPixels;
 
 namespace {
 
@@ -109,19 +114,11 @@ constexpr std::int32_t kLowestPlusNumber = 1;
 constexpr std::int32_t kHighestPlusNumber = 9;
 constexpr std::int32_t kLowestSpinValue = 0;
 
-QString FromCrLf(std::string_view text) {
-    QString lines = ToQt(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines;
-}
-
+void Place(QWidget* control, TwipsRect at) { control->setGeometry(qtkit::PixelRect(at)); }
 void Place(QWidget* control, std::int32_t left, std::int32_t top, std::int32_t width,
            std::int32_t height) {
-    control->setGeometry(TwipsToPixels(left), TwipsToPixels(top),
-                         std::max(0, TwipsToPixels(width)), std::max(0, TwipsToPixels(height)));
+    Place(control, TwipsRect{left, top, width, height});
 }
-
-void Place(QWidget* control, TwipsRect at) { Place(control, at.left, at.top, at.width, at.height); }
 
 QPushButton* MakeButton(QWidget* parent, const text::ButtonText& design) {
     auto* button = new QPushButton(ToQt(design.caption), parent);
@@ -494,13 +491,11 @@ void SummonForm::ShowStatus(bool hint) {
     } else {
         status = text::kNoUnits;
     }
-    labStatus_->setText(FromCrLf(status));
+    labStatus_->setText(qtkit::ToQtLines(status));
 }
 
 std::string SummonForm::StatusText() const {
-    QString lines = labStatus_->text();
-    lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return lines.toStdString();
+    return qtkit::FromQtLines(labStatus_->text());
 }
 
 void SummonForm::labStatus_Click() {

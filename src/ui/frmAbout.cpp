@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "qtkit/Twips.h"
 #include "ui/FixedChildForm.h"
-#include "ui/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 
 namespace vasq::ui {
+
+using qtkit::TwipsRect;
+using qtkit::TwipsToPixels;
 
 namespace {
 
@@ -44,8 +47,7 @@ constexpr TwipsRect kOk{3960, 2160, 1467, 345};
 
 void Place(QWidget* control, const char* name, TwipsRect at) {
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(TwipsToPixels(at.left), TwipsToPixels(at.top), TwipsToPixels(at.width),
-                         TwipsToPixels(at.height));
+    control->setGeometry(qtkit::PixelRect(at));
 }
 
 QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, TwipsRect at) {

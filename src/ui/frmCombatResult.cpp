@@ -14,14 +14,17 @@
 #include <QTextEdit>
 
 #include "board/SpriteMap.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 #include "ui/BoardLink.h"
-#include "ui/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMain.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::ToQt;
+using qtkit::TwipsToPixels;
 
 namespace {
 
@@ -98,9 +101,7 @@ void frmCombatResult::CombatPictureChanged() {
 }
 
 void frmCombatResult::SetResultText(const std::string& text) {
-    QString log = ToQt(text);
-    log.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    rtbResultMsg_->setPlainText(log);
+    rtbResultMsg_->setPlainText(qtkit::ToQtLines(text));
     // A new log is read from its first line, with nothing selected.
     QTextCursor start = rtbResultMsg_->textCursor();
     start.movePosition(QTextCursor::Start);

@@ -6,12 +6,15 @@
 #include <QPushButton>
 
 #include "model/UnitData.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/Twips.h"
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/PictureBox.h"
 
 namespace vasq::ui {
+
+using qtkit::TwipsRect;
+using qtkit::TwipsToPixels;
 
 namespace {
 

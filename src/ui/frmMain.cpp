@@ -21,15 +21,19 @@
 #include "model/MapList.h"
 #include "model/UnitInformation.h"
 #include "platform/ProgramFolder.h"
+#include "qtkit/FormLifetime.h"
+#include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMainTexts.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::GeometryKeys;
+using qtkit::ToQt;
 
 namespace Texts = frmMainTexts;
 namespace Settings = model::Settings;

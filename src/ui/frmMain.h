@@ -16,7 +16,7 @@
 
 #include "board/Ports.h"
 #include "model/MapChoiceWindow.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 #include "ui/MapChoiceWindows.h"
 
 class QAction;
@@ -183,7 +183,7 @@ private:
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;
     std::function<void()> networkPlayStarter_;
-    FormLifetime lifetime_;
+    qtkit::FormLifetime lifetime_;
 
     std::unique_ptr<model::GlobalStatus> gGlobalStatus_;
     std::unique_ptr<board::ControlSaveData> gControlSaveData_;

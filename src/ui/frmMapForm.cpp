@@ -15,11 +15,14 @@
 
 #include "board/SpriteMap.h"
 #include "model/UnitData.h"
+#include "qtkit/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 #include "ui/frmMain.h"
 
 namespace vasq::ui {
+
+using qtkit::GeometryKeys;
 
 namespace {
 

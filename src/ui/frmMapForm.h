@@ -11,7 +11,7 @@
 
 #include "board/Ports.h"
 #include "ui/BoardLink.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 
 class QMdiSubWindow;
 class QScrollBar;
@@ -101,7 +101,7 @@ private:
     QScrollBar* hscMapScroll_ = nullptr;
     QScrollBar* vscMapScroll_ = nullptr;
     QMdiSubWindow* frame_ = nullptr;
-    std::optional<FormLifetime> lifetime_;
+    std::optional<qtkit::FormLifetime> lifetime_;
 };
 
 }  // namespace vasq::ui

@@ -13,14 +13,17 @@
 
 #include "board/SpriteMap.h"
 #include "model/UnitInformation.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 #include "ui/BoardLink.h"
-#include "ui/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/QtHostServices.h"
 #include "ui/frmMain.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::ToQt;
+using qtkit::TwipsToPixels;
 
 namespace {
 

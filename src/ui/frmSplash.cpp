@@ -5,13 +5,15 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "ui/FormLifetime.h"
+#include "qtkit/Twips.h"
 #include "ui/IconLoad.h"
 
 // A static library's resources are registered by hand, outside any namespace.
 static void RegisterSplashResource() { Q_INIT_RESOURCE(splash); }
 
 namespace vasq::ui {
+
+using qtkit::TwipsToPixels;
 
 frmSplash::frmSplash()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(Picture()) {

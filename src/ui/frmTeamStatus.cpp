@@ -15,13 +15,19 @@
 
 #include "board/SpriteMap.h"
 #include "model/UnitInformation.h"
+#include "qtkit/FormLifetime.h"
+#include "qtkit/QtText.h"
+#include "qtkit/Twips.h"
 #include "ui/BoardLink.h"
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
-#include "ui/QtText.h"
 
 namespace vasq::ui {
+
+using qtkit::GeometryKeys;
+using qtkit::ToQt;
+using qtkit::TwipsToPixels;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "board/BoardTypes.h"
 #include "board/Ports.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 
 class QMdiSubWindow;
 class QTableWidget;
@@ -86,7 +86,7 @@ private:
     QTabWidget* tabTeamView_ = nullptr;
     QTableWidget* grids_[kArmies] = {};
     QMdiSubWindow* frame_ = nullptr;
-    std::optional<FormLifetime> lifetime_;
+    std::optional<qtkit::FormLifetime> lifetime_;
 
     board::ArmyUnitTable unitTable_;
     bool dataSetFlag_ = false;

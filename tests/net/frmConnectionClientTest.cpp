@@ -772,9 +772,11 @@ TEST_F(LobbyWindowTest, AWindowStoredOffTheScreenComesBackInsideIt) {
     Settings::Write(Settings::FormWidth, "90000");
     Settings::Write(Settings::FormHeight, "6000");
     frmConnectionClient& window = Open();
+    window.show();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(area.contains(QRect(window.pos(), window.size())));
-    EXPECT_EQ(window.width(), area.width());
+    // The whole window, frame included, is on the screen.
+    EXPECT_TRUE(area.contains(window.frameGeometry()));
+    EXPECT_LT(window.width(), area.width());
     EXPECT_EQ(window.height(), 400);
 }
 

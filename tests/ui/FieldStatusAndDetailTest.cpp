@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "qtkit/Twips.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/PictureChecks.h"
 #include "ui/PictureBox.h"
@@ -118,11 +119,11 @@ TEST_F(BoardWindowFormsTest, FieldStatusShowsTheUnitPartOnlyWhenAsked) {
     const QLineEdit* unitName = status_->findChild<QLineEdit*>(QStringLiteral("txtUnitName"));
     const int frameExtra = status_->Frame()->height() - status_->height();
     status_->ShowUnitPart(false);
-    EXPECT_EQ(status_->height(), ui::TwipsToPixels(1320));
+    EXPECT_EQ(status_->height(), qtkit::TwipsToPixels(1320));
     EXPECT_GE(unitName->y(), status_->height()) << "the unit part is cut off below the terrain";
     EXPECT_EQ(status_->Frame()->height() - status_->height(), frameExtra);
     status_->ShowUnitPart(true);
-    EXPECT_EQ(status_->height(), ui::TwipsToPixels(3120));
+    EXPECT_EQ(status_->height(), qtkit::TwipsToPixels(3120));
     EXPECT_LT(status_->comDetail()->geometry().bottom(), status_->height());
     EXPECT_EQ(status_->Frame()->height() - status_->height(), frameExtra);
 }
@@ -176,7 +177,7 @@ TEST_F(BoardWindowFormsTest, WeaponRowsAreAddedBelowEachOtherAndRemovedDownToThe
     }
     for (std::int32_t row = 0; row < 3; ++row) {
         // 270 twips high, 90 apart, from 2520 down.
-        EXPECT_EQ(detail_->WeaponBox(row, Column::txtAttackMethod)->y(), ui::TwipsToPixels(2520 + 360 * row));
+        EXPECT_EQ(detail_->WeaponBox(row, Column::txtAttackMethod)->y(), qtkit::TwipsToPixels(2520 + 360 * row));
         for (Column column : columns) {
             QLineEdit* box = detail_->WeaponBox(row, column);
             EXPECT_EQ(box->text().toStdString(), std::to_string(row) + "-" + std::to_string(static_cast<int>(column)));
@@ -194,7 +195,7 @@ TEST_F(BoardWindowFormsTest, WeaponRowsAreAddedBelowEachOtherAndRemovedDownToThe
     detail_->SetWeaponText(-1, Column::txtAttackMethod, "x");
     EXPECT_EQ(detail_->WeaponBox(1, Column::txtAttackMethod), nullptr);
     detail_->AddWeaponRow();
-    EXPECT_EQ(detail_->WeaponBox(1, Column::txtAttackMethod)->y(), ui::TwipsToPixels(2880));
+    EXPECT_EQ(detail_->WeaponBox(1, Column::txtAttackMethod)->y(), qtkit::TwipsToPixels(2880));
 }
 
 TEST_F(BoardWindowFormsTest, DetailCloseButtonHidesTheWindow) {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include "qtkit/Twips.h"
 #include "model/GlobalStatus.h"
 #include "model/MapList.h"
 #include "model/UnitData.h"
@@ -484,20 +485,25 @@ TEST_F(MainWindowTest, GeometryIsReadAtLoadAndWrittenAtCloseInTwips) {
 TEST_F(MainWindowTest, PlaceStoredOnALargerScreenComesBackInsideThisOne) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     // One and a half screens wide and high, starting in the middle of the screen.
-    const int width = screen.width() * 3 / 2;
+    const int storedWidth = screen.width() * 3 / 2;
     const int height = screen.height() / 2;
-    folder_.Write("Vasq.ini", "[Settings]\r\nMainLeft=" + std::to_string(ui::PixelsToTwips(screen.center().x())) +
-                                  "\r\nMainTop=" + std::to_string(ui::PixelsToTwips(screen.bottom())) +
-                                  "\r\nMainWidth=" + std::to_string(ui::PixelsToTwips(width)) +
-                                  "\r\nMainHeight=" + std::to_string(ui::PixelsToTwips(height)) + "\r\n");
+    folder_.Write("Vasq.ini", "[Settings]\r\nMainLeft=" + std::to_string(qtkit::PixelsToTwips(screen.center().x())) +
+                                  "\r\nMainTop=" + std::to_string(qtkit::PixelsToTwips(screen.bottom())) +
+                                  "\r\nMainWidth=" + std::to_string(qtkit::PixelsToTwips(storedWidth)) +
+                                  "\r\nMainHeight=" + std::to_string(qtkit::PixelsToTwips(height)) + "\r\n");
     frmMain& window = Load();
     window.show();
-    EXPECT_EQ(QRect(window.pos(), window.size()),
-              QRect(screen.left(), screen.bottom() + 1 - height, screen.width(), height));
+    // The whole window, frame included, is on the screen: moved to its left edge, and narrowed
+    // by the frame.
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
+    EXPECT_EQ(window.x(), screen.left());
+    EXPECT_LT(window.width(), screen.width());
+    EXPECT_EQ(window.height(), height);
+    const int width = window.width();
     ASSERT_TRUE(window.close());
-    EXPECT_EQ(StoredSetting(model::Settings::MainLeft), std::to_string(ui::PixelsToTwips(screen.left())));
-    EXPECT_EQ(StoredSetting(model::Settings::MainWidth), std::to_string(ui::PixelsToTwips(screen.width())));
-    EXPECT_EQ(StoredSetting(model::Settings::MainHeight), std::to_string(ui::PixelsToTwips(height)));
+    EXPECT_EQ(StoredSetting(model::Settings::MainLeft), std::to_string(qtkit::PixelsToTwips(screen.left())));
+    EXPECT_EQ(StoredSetting(model::Settings::MainWidth), std::to_string(qtkit::PixelsToTwips(width)));
+    EXPECT_EQ(StoredSetting(model::Settings::MainHeight), std::to_string(qtkit::PixelsToTwips(height)));
 }
 
 TEST_F(MainWindowTest, ClosingWhileMinimisedKeepsTheStoredPlace) {

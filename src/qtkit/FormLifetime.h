@@ -2,26 +2,18 @@
 // The life of one window as the game's windows lead it: loaded (placed from the settings file),
 // shown, hidden, unloaded (its place written back unless it is minimised).
 //
-// Windows measure their place in twips, at a fixed 15 twips per pixel, so the settings file
-// holds the same numbers on every screen. The window is the outer widget: a top-level window
-// (its frame position and its inner size, since the frame belongs to the window manager and is
-// unknown before the window is mapped) or the QMdiSubWindow of a child window (its rectangle
-// in the main window's client area).
+// Places are twips (Twips.h). The window is the outer widget: a top-level window (its frame
+// position and its inner size) or the QMdiSubWindow of a child window (its rectangle in the
+// main window's client area).
 
 #include <cstdint>
+#include <memory>
 
 #include "model/PrivateProfile.h"
 
-class QRect;
 class QWidget;
 
-namespace vasq::ui {
-
-inline constexpr std::int32_t kTwipsPerPixel = 15;
-
-// Whole pixels, rounded to the nearest.
-std::int32_t TwipsToPixels(std::int32_t twips);
-inline std::int32_t PixelsToTwips(std::int32_t pixels) { return pixels * kTwipsPerPixel; }
+namespace vasq::qtkit {
 
 // The settings keys of a window's left, top, width and height; a key left null is not used.
 struct GeometryKeys {
@@ -31,18 +23,23 @@ struct GeometryKeys {
     const model::Settings::IntKey* Height = nullptr;
 };
 
-// The window's rectangle moved inside the area and, where it is larger, shrunk to it.
-QRect KeepInside(const QRect& window, const QRect& area);
+// A length of the settings file in twips; a value far beyond any screen reads as the key's
+// default, so that no sum of lengths overflows.
+std::int32_t ReadTwips(const model::Settings::IntKey& key);
 
 class FormLifetime {
 public:
     // read: the keys the load step places the window from; write: the keys the unload step
     // writes. They differ for windows that keep a measure they never read back.
     FormLifetime(QWidget& window, GeometryKeys read, GeometryKeys write);
+    ~FormLifetime();
+    FormLifetime(const FormLifetime&) = delete;
+    FormLifetime& operator=(const FormLifetime&) = delete;
 
-    // Places the window from its read keys (a missing or zero value gives the key's default);
-    // a measure without a key keeps its current value. The window stays hidden. A top-level
-    // window is kept inside the available area of its screen.
+    // Places the window from its read keys (ReadTwips); a measure without a key keeps its
+    // current value. The window stays hidden. A top-level window is kept on its screen, frame included: the frame
+    // is estimated until the window is shown, and once its own frame is known the window is
+    // kept on screen again.
     void Load();
     // Shows the window; a child window is first kept inside its main window's area, which has
     // its size only once the main window is shown.
@@ -66,6 +63,8 @@ public:
     void Resize(std::int32_t width, std::int32_t height);
 
 private:
+    class FrameWatch;
+
     // A measure as the load step read it and the pixels it became.
     struct AsRead {
         std::int32_t twips = 0;
@@ -83,6 +82,8 @@ private:
     GeometryKeys write_;
     bool loaded_ = false;
     AsRead loadedAs_[kMeasures];
+    // A loaded top-level window whose own frame is not known yet.
+    std::unique_ptr<FrameWatch> frameWatch_;
 };
 
-}  // namespace vasq::ui
+}  // namespace vasq::qtkit

@@ -4,7 +4,9 @@
 #include <QMdiSubWindow>
 
 #include "support/TempFolder.h"
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
+#include "qtkit/OnScreen.h"
+#include "qtkit/Twips.h"
 #include "ui/ProgramFolderScope.h"
 
 namespace vasq::test {
@@ -16,8 +18,8 @@ TEST(FormLifetimeTest, TwipsBecomeWholePixelsAtFifteenPerPixel) {
     const std::pair<int, int> cases[] = {{0, 0},        {7, 0},      {8, 1},  {15, 1},
                                          {1000, 67},    {1234, 82},  {-7, 0}, {-8, -1},
                                          {-1500, -100}, {10000, 667}};
-    for (const auto& [twips, pixels] : cases) EXPECT_EQ(ui::TwipsToPixels(twips), pixels) << twips;
-    EXPECT_EQ(ui::PixelsToTwips(67), 1005);
+    for (const auto& [twips, pixels] : cases) EXPECT_EQ(qtkit::TwipsToPixels(twips), pixels) << twips;
+    EXPECT_EQ(qtkit::PixelsToTwips(67), 1005);
 }
 
 TEST(FormLifetimeTest, KeepInsideMovesAWindowIntoTheAreaAndShrinksItOnlyWhereItIsLarger) {
@@ -31,7 +33,7 @@ TEST(FormLifetimeTest, KeepInsideMovesAWindowIntoTheAreaAndShrinksItOnlyWhereItI
         {{100, 30, 1000, 200}, {10, 30, 800, 200}},   // too wide
         {{-5, 900, 2000, 900}, {10, 20, 800, 600}},   // too large and below
     };
-    for (const auto& c : cases) EXPECT_EQ(ui::KeepInside(c.window, area), c.kept) << c.window.x();
+    for (const auto& c : cases) EXPECT_EQ(qtkit::KeepInside(c.window, area), c.kept) << c.window.x();
 }
 
 class ChildLifetimeTest : public ::testing::Test {
@@ -52,8 +54,8 @@ protected:
 // width and height but reads only the height.
 TEST_F(ChildLifetimeTest, ReadAndWrittenKeysMayDiffer) {
     folder_.Write("Vasq.ini", "[Settings]\r\nStatusWidth=9000\r\nStatusHeight=3000\r\n");
-    frame_->resize(ui::TwipsToPixels(4800), 10);
-    ui::FormLifetime lifetime(*frame_, {nullptr, nullptr, nullptr, &Settings::StatusHeight},
+    frame_->resize(qtkit::TwipsToPixels(4800), 10);
+    qtkit::FormLifetime lifetime(*frame_, {nullptr, nullptr, nullptr, &Settings::StatusHeight},
                               {nullptr, nullptr, &Settings::StatusWidth, &Settings::StatusHeight});
     lifetime.Load();
     EXPECT_EQ(lifetime.Width(), 4800);
@@ -69,7 +71,7 @@ TEST_F(ChildLifetimeTest, ReadAndWrittenKeysMayDiffer) {
 TEST_F(ChildLifetimeTest, ShownChildIsKeptInsideItsArea) {
     // Stored on a larger main window: past the right edge and taller than the area.
     folder_.Write("Vasq.ini", "[Settings]\r\nMapLeft=9000\r\nMapWidth=4500\r\nMapHeight=12000\r\n");
-    ui::FormLifetime lifetime(
+    qtkit::FormLifetime lifetime(
         *frame_, {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight},
         {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight});
     frame_->move(0, 0);
@@ -80,12 +82,12 @@ TEST_F(ChildLifetimeTest, ShownChildIsKeptInsideItsArea) {
     EXPECT_EQ(frame_->width(), 300);
     EXPECT_EQ(frame_->height(), inside.height());
     lifetime.Unload();
-    EXPECT_EQ(StoredSetting(Settings::MapLeft), std::to_string(ui::PixelsToTwips(inside.width() - 300)));
+    EXPECT_EQ(StoredSetting(Settings::MapLeft), std::to_string(qtkit::PixelsToTwips(inside.width() - 300)));
     EXPECT_EQ(StoredSetting(Settings::MapWidth), "4500");
 }
 
 TEST_F(ChildLifetimeTest, UnloadWritesOnceAndNothingWhileMinimised) {
-    ui::FormLifetime lifetime(
+    qtkit::FormLifetime lifetime(
         *frame_, {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight},
         {&Settings::MapLeft, nullptr, &Settings::MapWidth, &Settings::MapHeight});
     lifetime.Load();

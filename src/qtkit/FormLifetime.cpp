@@ -1,30 +1,45 @@
-#include "ui/FormLifetime.h"
+#include "qtkit/FormLifetime.h"
 
-#include <algorithm>
+#include <vector>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace vasq::ui {
+#include "qtkit/OnScreen.h"
+#include "qtkit/Twips.h"
+
+namespace vasq::qtkit {
 
 namespace Settings = model::Settings;
 
-std::int32_t TwipsToPixels(std::int32_t twips) {
-    const std::int32_t half = kTwipsPerPixel / 2;
-    return twips >= 0 ? (twips + half) / kTwipsPerPixel : -((-twips + half) / kTwipsPerPixel);
-}
+// Waits for the window manager to frame a top-level window, then keeps it on screen again
+// with its own frame in place of the estimate.
+class FormLifetime::FrameWatch : public QObject {
+public:
+    explicit FrameWatch(FormLifetime& lifetime) : lifetime_(lifetime) {
+        lifetime_.window_.installEventFilter(this);
+    }
+    ~FrameWatch() override { lifetime_.window_.removeEventFilter(this); }
 
-QRect KeepInside(const QRect& window, const QRect& area) {
-    const int width = std::min(window.width(), area.width());
-    const int height = std::min(window.height(), area.height());
-    const int left = std::clamp(window.x(), area.x(), area.x() + area.width() - width);
-    const int top = std::clamp(window.y(), area.y(), area.y() + area.height() - height);
-    return QRect(left, top, width, height);
-}
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+        if (!FrameKnown(lifetime_.window_)) return false;
+        lifetime_.KeepVisible();
+        lifetime_.frameWatch_.reset();  // destroys this watch: nothing may follow
+        return false;
+    }
+
+private:
+    FormLifetime& lifetime_;
+};
 
 FormLifetime::FormLifetime(QWidget& window, GeometryKeys read, GeometryKeys write)
     : window_(window), read_(read), write_(write) {}
+
+FormLifetime::~FormLifetime() = default;
 
 std::int32_t FormLifetime::Pixels(Measure measure) const {
     switch (measure) {
@@ -43,19 +58,27 @@ std::int32_t FormLifetime::TwipsToWrite(Measure measure) const {
     return pixels == loaded.pixels ? loaded.twips : PixelsToTwips(pixels);
 }
 
+std::int32_t ReadTwips(const Settings::IntKey& key) {
+    constexpr std::int32_t kLimit = 1'000'000;
+    const std::int32_t twips = Settings::Read(key);
+    return twips < -kLimit || twips > kLimit ? key.Default : twips;
+}
+
 void FormLifetime::Load() {
     const Settings::IntKey* keys[kMeasures] = {read_.Left, read_.Top, read_.Width, read_.Height};
     std::int32_t twips[kMeasures];
     for (int m = 0; m < kMeasures; ++m) {
-        twips[m] = keys[m] ? Settings::Read(*keys[m]) : PixelsToTwips(Pixels(Measure(m)));
+        twips[m] = keys[m] ? ReadTwips(*keys[m]) : PixelsToTwips(Pixels(Measure(m)));
     }
     Move(twips[kLeft], twips[kTop]);
     Resize(twips[kWidth], twips[kHeight]);
     for (int m = 0; m < kMeasures; ++m) loadedAs_[m] = {twips[m], Pixels(Measure(m))};
     loaded_ = true;
-    // A place stored on a larger screen, or while maximised, would reopen partly out of sight;
-    // the place it is moved to is what the unload step writes.
-    if (window_.isWindow()) KeepVisible();
+    // The place it is moved to is what the unload step writes.
+    if (window_.isWindow()) {
+        KeepVisible();
+        if (!FrameKnown(window_)) frameWatch_ = std::make_unique<FrameWatch>(*this);
+    }
 }
 
 void FormLifetime::Show() {
@@ -65,21 +88,21 @@ void FormLifetime::Show() {
 
 void FormLifetime::KeepVisible() {
     QRect area;
+    QMargins frame;
     if (window_.isWindow()) {
         const QScreen* screen = QGuiApplication::screenAt(window_.geometry().center());
         if (!screen) screen = QGuiApplication::primaryScreen();
         if (screen) area = screen->availableGeometry();
+        frame = WindowFrame(window_);
     } else if (const QWidget* parent = window_.parentWidget(); parent && parent->isVisible()) {
         area = parent->rect();
     }
     if (area.isEmpty()) return;
-    // The frame of a top-level window is known only once it has been shown; its place is the
-    // frame's corner and its size the inner one.
-    const QSize frame = window_.frameGeometry().size() - window_.size();
-    const QRect kept = KeepInside(QRect(window_.pos(), window_.size() + frame), area);
-    if (kept.topLeft() != window_.pos()) window_.move(kept.topLeft());
-    const QSize inner = kept.size() - frame;
-    if (inner != window_.size()) window_.resize(inner);
+    // A top-level window's place is its frame's corner and its size the inner one.
+    const QPoint toClient(frame.left(), frame.top());
+    const QRect kept = KeepOnScreen(area, QRect(window_.pos() + toClient, window_.size()), frame);
+    if (kept.topLeft() - toClient != window_.pos()) window_.move(kept.topLeft() - toClient);
+    if (kept.size() != window_.size()) window_.resize(kept.size());
 }
 
 void FormLifetime::Hide() { window_.hide(); }
@@ -87,6 +110,7 @@ void FormLifetime::Hide() { window_.hide(); }
 void FormLifetime::Unload() {
     if (!loaded_) return;
     loaded_ = false;
+    frameWatch_.reset();
     if (Minimized()) return;
     const Settings::IntKey* keys[kMeasures] = {write_.Left, write_.Top, write_.Width,
                                                write_.Height};
@@ -116,4 +140,4 @@ void FormLifetime::Resize(std::int32_t width, std::int32_t height) {
     window_.resize(TwipsToPixels(width), TwipsToPixels(height));
 }
 
-}  // namespace vasq::ui
+}  // namespace vasq::qtkit

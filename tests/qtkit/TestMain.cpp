@@ -1,0 +1,13 @@
+// The Qt helper tests run without a display: the offscreen platform is chosen before the
+// application exists, so that test discovery works the same way.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
