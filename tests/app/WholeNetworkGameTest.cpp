@@ -200,6 +200,26 @@ protected:
         return files.front().value_or("");
     }
 
+    // The players' programs started and logged on, the room opened by the first, and the new
+    // game started on every machine: Blue's turn.
+    std::vector<AppMachine*> NewGame(const std::vector<std::string>& handles, const std::string& game) {
+        std::vector<AppMachine*> players;
+        for (const std::string& handle : handles) {
+            players.push_back(&Add(handle));
+            if (HasFatalFailure()) return {};
+        }
+        game_ = game;
+        OpenRoom(game_, players);
+        if (HasFatalFailure()) return {};
+        Start(players);
+        if (HasFatalFailure()) return {};
+        for (std::size_t k = 0; k < players.size(); ++k) {
+            EXPECT_EQ(players[k]->Status().MyTeam(), static_cast<std::int32_t>(k)) << players[k]->Handle();
+        }
+        ExpectTurnOf(players, 0, 0);
+        return players;
+    }
+
     LobbyServer server;
     std::vector<std::unique_ptr<AppMachine>> machines;
     std::string game_;
@@ -209,21 +229,13 @@ private:
 };
 
 TEST_P(WholeNetworkGame, SetUpThroughTheLobbyStartsOneGameThatBothSaveAlike) {
-    AppMachine& ann = Add("Ann");
-    AppMachine& bob = Add("Bob");
+    const std::vector<AppMachine*> both = NewGame({"Ann", "Bob"}, "g1");
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<AppMachine*> both = {&ann, &bob};
-    game_ = "g1";
-    OpenRoom(game_, both);
-    ASSERT_FALSE(HasFatalFailure());
-    Start(both);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(ann.Status().MyTeam(), 0);
-    EXPECT_EQ(bob.Status().MyTeam(), 1);
+    AppMachine& ann = *both[0];
+    AppMachine& bob = *both[1];
     EXPECT_EQ(bob.Status().sTeamName(0), "Ann");
     EXPECT_EQ(ann.Status().sTeamName(1), "Bob");
     EXPECT_EQ(bob.main->PanelText("deck"), "Deck: 設定完了");
-    ExpectTurnOf(both, 0, 0);
     PlayMove(both, ann, kMasterCell[0], kMasterCell[0] + 1);
     for (AppMachine* m : both) EXPECT_EQ(m->Offers(), m == &ann ? kOwnTurnWithMaster : kOtherTurn) << m->Handle();
     // A save writes the state taken at the start of the turn, on either machine alike.
@@ -239,17 +251,10 @@ TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterAC
     GTEST_SKIP() << "waits for board15 (menus after a hand-over, turn end refused unless it is the "
                     "local army's turn), netproto15 (resume with saveconfirm before start), qtlib16 "
                     "(stale board after a cut)";
-    AppMachine& ann = Add("Ann");
-    AppMachine& bob = Add("Bob");
+    const std::vector<AppMachine*> both = NewGame({"Ann", "Bob"}, "g1");
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<AppMachine*> both = {&ann, &bob};
-
-    game_ = "g1";
-    OpenRoom(game_, both);
-    ASSERT_FALSE(HasFatalFailure());
-    Start(both);
-    ASSERT_FALSE(HasFatalFailure());
-    ExpectTurnOf(both, 0, 0);
+    AppMachine& ann = *both[0];
+    AppMachine& bob = *both[1];
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         PlayMove(both, ann, kMasterCell[0] + round, kMasterCell[0] + round + 1);
@@ -322,18 +327,8 @@ TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterAC
 TEST_P(WholeNetworkGame, ThreePlayersHandOverAroundTheTable) {
     GTEST_SKIP() << "waits for board15 (menus after a hand-over, turn end refused unless it is the "
                     "local army's turn)";
-    AppMachine& ann = Add("Ann");
-    AppMachine& bob = Add("Bob");
-    AppMachine& cid = Add("Cid");
+    const std::vector<AppMachine*> all = NewGame({"Ann", "Bob", "Cid"}, "g3");
     ASSERT_FALSE(HasFatalFailure());
-    const std::vector<AppMachine*> all = {&ann, &bob, &cid};
-    game_ = "g3";
-    OpenRoom(game_, all);
-    ASSERT_FALSE(HasFatalFailure());
-    Start(all);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(cid.Status().MyTeam(), 2);
-    ExpectTurnOf(all, 0, 0);
     // Blue moves right, Red left, Yellow left along the top row.
     const std::int32_t step[3] = {1, -1, -1};
     for (int round = 0; round < 2; ++round) {
