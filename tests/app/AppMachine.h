@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -297,6 +298,16 @@ public:
         });
         LobbyItem("mnuCommandGMap");
         EXPECT_TRUE(chosen) << handle_ << ": no map list with " << mapName;
+    }
+    // A line typed into the input line and sent with Enter ("/exit" while a game runs, when the
+    // room menu offers no way out).
+    void TypeLine(const std::string& text) {
+        ASSERT_NE(lobby, nullptr);
+        lobby->txtInputMsg()->setText(QString::fromStdString(text));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(lobby->txtInputMsg(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(lobby->txtInputMsg(), &release);
     }
     // Whether any page of the lobby window shows the text.
     bool SeesOnAnyPage(const std::string& text) const {

@@ -48,11 +48,11 @@ protected:
         return m;
     }
 
-    // The first player opens the room (or resumes it from his save file), the others join,
-    // he seats everyone in order and sets the map.
+    // The owner (the first player unless given) opens the room (or resumes it from his save
+    // file), the others join, he seats the players in their order and sets the map.
     void OpenRoom(const std::string& game, const std::vector<AppMachine*>& players,
-                  const std::string& resumeFile = {}) {
-        AppMachine& owner = *players.front();
+                  const std::string& resumeFile = {}, std::size_t ownerIndex = 0) {
+        AppMachine& owner = *players[ownerIndex];
         if (resumeFile.empty()) {
             owner.CreateRoom(game);
         } else {
@@ -68,18 +68,21 @@ protected:
             ASSERT_FALSE(HasFatalFailure());
         }
         owner.SetMap(players.size() == 2 ? "Two" : "Three");
-        for (AppMachine* m : players) EXPECT_EQ(m->Offers(), kNoGame) << m->Handle();
+        // A game left on a board by a cut connection is kept there until the next start.
+        for (AppMachine* m : players) {
+            if (m->Board().GameMode() == board::cmNoGame) EXPECT_EQ(m->Offers(), kNoGame) << m->Handle();
+        }
     }
 
     // ゲーム開始 by the owner; every player picks his deck when asked. A resumed room asks each
     // player whether to take the saved game over (answered Yes).
-    void Start(const std::vector<AppMachine*>& players, bool resumed = false) {
+    void Start(const std::vector<AppMachine*>& players, bool resumed = false, std::size_t ownerIndex = 0) {
         for (AppMachine* m : players) {
             m->host.AnswerFileDialog(m->DeckPath());
             if (resumed) m->host.ExpectBox("受信したデータに置き換えますか？", MsgAnswer::Yes);
         }
         // The start is offered once the room holds the map and every seat is taken.
-        AppMachine& owner = *players.front();
+        AppMachine& owner = *players[ownerIndex];
         ASSERT_TRUE(LobbyServer::PumpUntil([&] { return owner.lobby->Item("mnuCommandGStart")->isEnabled(); }));
         owner.LobbyItem("mnuCommandGStart");
         ASSERT_TRUE(LobbyServer::PumpUntil([&] {
@@ -270,12 +273,13 @@ TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterAC
     SaveOnAll(both, "g1.dat");
     const std::string savedText = ann.SaveText();
 
-    // Bob closes his game and leaves the room: Ann's game ends.
+    // Bob closes his game and leaves the room by typing "/exit" (the room menu's item acts only
+    // before and after a game): Ann's game ends.
     bob.host.ExpectBox("ゲーム画面を閉じます。よろしいですか？", MsgAnswer::OK);
     bob.Trigger("mnuGameGameEnd");
     EXPECT_EQ(bob.Offers(), kNoGame);
     ann.host.ExpectBox("ゲームが終了しました。");
-    bob.LobbyItem("mnuCommandGExit");
+    bob.TypeLine("/exit");
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return bob.LobbyMode() == 1 && ann.host.ScriptDone(); }));
     EXPECT_EQ(ann.Offers(), kNoGame);
     ann.LobbyItem("mnuCommandGExit");
@@ -283,9 +287,9 @@ TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterAC
 
     // Bob resumes from his file, Ann joins: both go on at the saved turn with their own armies.
     game_ = "g2";
-    OpenRoom(game_, {&bob, &ann}, bob.SavePath("g1.dat"));
+    OpenRoom(game_, both, bob.SavePath("g1.dat"), 1);
     ASSERT_FALSE(HasFatalFailure());
-    Start({&bob, &ann}, true);
+    Start(both, true, 1);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(ann.Status().MyTeam(), 0);
     EXPECT_EQ(bob.Status().MyTeam(), 1);
@@ -329,14 +333,14 @@ TEST_P(WholeNetworkGame, ThreePlayersHandOverAroundTheTable) {
                     "local army's turn)";
     const std::vector<AppMachine*> all = NewGame({"Ann", "Bob", "Cid"}, "g3");
     ASSERT_FALSE(HasFatalFailure());
-    // Blue moves right, Red left, Yellow left along the top row.
-    const std::int32_t step[3] = {1, -1, -1};
+    // Blue moves right along the top row, Red left along the bottom one, Yellow down and left.
+    const std::int32_t paths[3][3] = {{0, 1, 2}, {19, 18, 17}, {4, 9, 8}};
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         for (std::int32_t army = 0; army < 3; ++army) {
             AppMachine& player = *all[static_cast<std::size_t>(army)];
-            const std::int32_t from = kMasterCell[army] + step[army] * round;
-            PlayMove(all, player, from, from + step[army]);
+            const auto* path = paths[army];
+            PlayMove(all, player, path[round], path[round + 1]);
             HandOver(all, player, (army + round) % 2 == 0);
             for (AppMachine* m : all) {
                 if (m != all[static_cast<std::size_t>((army + 1) % 3)]) WaitingPlayerTriesTurnEnd(all, *m);
