@@ -25,6 +25,7 @@ public:
     void SetPanelText(std::string_view key, const std::string& text) override {
         form_.SetPanelText(key, text);
     }
+    void ShowMapInPanel(const model::MapData& map) override { form_.ShowMapInPanel(map); }
     void SetItemEnabled(std::string_view name, bool enabled) override {
         form_.SetItemEnabled(name, enabled);
     }

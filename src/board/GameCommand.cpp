@@ -1,9 +1,10 @@
 #include "board/GameCommand.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <vector>
+
+#include "platform/AsciiCase.h"
 
 namespace vasq::board {
 
@@ -11,17 +12,6 @@ namespace {
 
 constexpr std::array<GameVerb, 5> kVerbs = {GameVerb::Move, GameVerb::Occupation, GameVerb::Attack,
                                              GameVerb::Summon, GameVerb::Heal};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -80,7 +70,7 @@ std::optional<GameCommand> ParseGameCommand(std::string_view text) {
         start = blank + 1;
     }
     for (GameVerb verb : kVerbs) {
-        if (!EqualsIgnoringCase(fields.front(), GameVerbName(verb))) continue;
+        if (!platform::EqualsIgnoringAsciiCase(fields.front(), GameVerbName(verb))) continue;
         const int numbers = GameVerbNumbers(verb);
         if (static_cast<int>(fields.size()) != numbers + 1) return std::nullopt;
         GameCommand command{verb, -1, -1};

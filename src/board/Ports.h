@@ -222,14 +222,19 @@ public:
     virtual void ShowModal() = 0;
 };
 
+// The board's decision on a requested command mode: a refused request changes nothing on the
+// board, so the main window keeps the word and the menus of the mode the board stays in.
+enum class ModeVerdict { Taken, Refused };
+
 // The main window (frmMain): mode word and menus, status bar, pointer. Its network senders are
 // the network port's (NetworkPort.h).
 class MainWindowPort {
 public:
     virtual ~MainWindowPort() = default;
 
-    // Told every requested command mode before the board decides on it.
-    virtual void NowGameMode(std::int32_t Mode) = 0;
+    // Told every requested command mode with the board's verdict on it, before the board acts on
+    // it. The window never asks the board back.
+    virtual void NowGameMode(std::int32_t Mode, ModeVerdict Verdict) = 0;
     // The unit under the mouse, or nullptr for an empty cell.
     virtual void DisplayStatus(const model::UnitInformation* UnitInfo) = 0;
     virtual void SetMenuVisible(MenuItem item, bool visible) = 0;

@@ -188,9 +188,9 @@ std::optional<SaveTextFields> ReadSaveText(std::string_view text, std::int32_t U
         if (!army || *army != static_cast<std::int32_t>(fields.Armies.size()) || *army >= kArmies) {
             return std::nullopt;
         }
-        // A name holding "," comes back cut at it.
-        const std::string_view name = header.substr(comma + 1);
-        SaveArmyBlock block{std::string(name.substr(0, name.find(','))), {}};
+        // The name is the rest of the line: a name holding "," comes back whole, as the machine
+        // that wrote the text holds it.
+        SaveArmyBlock block{std::string(header.substr(comma + 1)), {}};
         std::size_t at = lines.Offset();
         for (;;) {
             if (at == text.size()) return std::nullopt;  // the block's empty line is missing

@@ -358,8 +358,12 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
             return 0;
         }
         // A saved game loaded from a file replaces the one on the board as a new game does; a
-        // restart from the game's own save text (a network game kept in step) goes on with its log.
-        if (SaveData != &saveData_ && CombatCount_ > 0) ResetCombatLog();
+        // restart that keeps a network game in step (a received "change" or confirmed save
+        // text) goes on with its log, as the machine that sent the text does.
+        const bool keepsNetworkGame = IsNetworkGame() && HasNetworkClient();
+        if (SaveData != &saveData_ && !keepsNetworkGame && CombatCount_ > 0) ResetCombatLog();
+        // A preview prepared on the field that the restart replaces is not fought on.
+        PreviewedAttack_.reset();
         RestartFromSave(*SaveData, map);
     } else {
         std::string refusal = PrepareNewGame();

@@ -128,10 +128,10 @@ public:
     bool HasNetworkClient() const { return network_ != nullptr; }
 
     // --- Command mode switch and commands (also from the main window and the network). ---
+    // Decides on the request, tells the main window the request with the verdict, and then
+    // switches the mode. Refused: every request once the game is over; a command (10 to 13) or
+    // a turn end (14) while it is another army's turn in a network game.
     void SetMode(std::int32_t request);
-    // Whether SetMode refuses the request in the current mode: every request once the game is
-    // over, a command on another army's turn.
-    bool RefusesMode(std::int32_t request) const;
     // Executes one game command: checks it, and then in a network game sends a local command
     // (the server relays it back to every machine) and applies everything else. False when a
     // check failed; a command from the network that fails a rule test is applied all the same,
@@ -189,6 +189,11 @@ protected:
     PixelRect CellRect(std::int32_t cell) const;
 
     // Command modes and highlights.
+    bool RefusesMode(std::int32_t request) const;
+    // Stores a mode that leaves no highlight; entering mode 8 or 9 fits the menus to it.
+    void StoreMode(std::int32_t mode);
+    // Whether the local player commands the current army: always in a local game.
+    bool LocalArmysTurn() const;
     void SelectCell(std::int32_t cell);
     void ShowMoveRange(bool show);
     void ShowAttackTargets(bool show);
@@ -259,7 +264,10 @@ protected:
     std::optional<bool> ClickRepair(std::int32_t cell);
     // Whether the cell is a gate that the current army may take.
     bool IsFreeGate(std::int32_t cell) const;
+    // Fits the menus to the selected cell; no selection makes cell 0 the selected one.
     void UpdateMenus();
+    // The same fit for the cell held, leaving the selection as it is.
+    void FitMenus();
     void ShowContextMenu();
 
     // Summon list row of a unit type: TAB, name, TAB, cost, TAB, size; empty when not offered.
@@ -269,6 +277,9 @@ protected:
     void NextTurn(bool isStart, bool fromNetwork);
     // Refreshes every unit on the field; a unit poison has killed leaves it.
     void RefreshFieldUnits(bool isStart);
+    // Units off the field (in reserve, dead or sent back) get what a restart from the save
+    // text gives them.
+    void RefreshUnitsOffField();
     void RecoverMasters();
     // After the turn change: the current army's turn begins, or an army out of play is passed.
     void BeginCurrentTurn(bool isStart, bool fromNetwork);
@@ -281,8 +292,9 @@ protected:
     void ReleaseWindows();
 
     // The command executor's steps: the checks every machine makes before a command is sent
-    // or applied, and the applying path of each verb.
-    bool PreTest(const GameCommand& command) const;
+    // (sending: a local command of a network game) or applied, and the applying path of each
+    // verb.
+    bool PreTest(const GameCommand& command, bool sending) const;
     bool ApplyMove(const GameCommand& command, bool fromNetwork);
     bool ApplyOccupation(const GameCommand& command);
     bool ApplyAttack(const GameCommand& command, bool fromNetwork);

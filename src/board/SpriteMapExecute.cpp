@@ -57,8 +57,9 @@ std::int32_t SpriteMap::RoundNumber() const {
 
 bool SpriteMap::Execute(const GameCommand& command, bool fromNetwork) {
     TransactionScope transaction(*NowTransactionFlag_, host_);
-    if (!PreTest(command)) return false;
-    if (IsNetworkGame() && !fromNetwork) {
+    const bool sending = IsNetworkGame() && !fromNetwork;
+    if (!PreTest(command, sending)) return false;
+    if (sending) {
         // Without a client the line goes nowhere, as a sender without a connection drops it.
         if (network_) network_->CCCCommand(command);
         return true;
@@ -76,18 +77,24 @@ bool SpriteMap::Execute(const GameCommand& command, bool fromNetwork) {
     return false;
 }
 
-// A command that names a cell outside the map, or that would break the board, is refused on
-// every machine alike, before it is sent; these checks read only the command and the board.
-bool SpriteMap::PreTest(const GameCommand& command) const {
+// A command that names a cell outside the map, that would break the board, or whose acting
+// unit is not of the army whose turn it is, is refused on every machine alike, before it is
+// sent; these checks read only the command and the board.
+bool SpriteMap::PreTest(const GameCommand& command, bool sending) const {
+    // The unit that acts stands on the command's first cell (a summon names a slot of the
+    // current army instead).
+    const UnitRef& actor = Field_.Unit(command.First);
+    const bool currentArmyActs = actor && actor->myuuTeamNumber() == CurrentTeam_;
     switch (command.Verb) {
         case GameVerb::Move:
             // Nothing to move, or a cell that another unit (or the unit itself) already holds.
-            return Field_.Unit(command.First) && Field_.InMap(command.Second) &&
-                   !Field_.Unit(command.Second);
+            return currentArmyActs && Field_.InMap(command.Second) && !Field_.Unit(command.Second);
         case GameVerb::Occupation:
-            return model::IsGateTerrain(Field_.TerrainID(command.First));
+            // Sent right after the move that brings the unit onto the gate, before that move
+            // has come back: the unit is looked for only when the command is applied.
+            return model::IsGateTerrain(Field_.TerrainID(command.First)) && (sending || currentArmyActs);
         case GameVerb::Attack: {
-            if (!Field_.Unit(command.First) || !Field_.InMap(command.Second)) return false;
+            if (!currentArmyActs || !Field_.InMap(command.Second)) return false;
             // The target must lie exactly two steps away over cells of the map, as the attack
             // ring has it.
             bool twoStepsAway = false;
@@ -112,11 +119,10 @@ bool SpriteMap::PreTest(const GameCommand& command) const {
                    Field_.Unit(master->myuuNowPosition()) == master;
         }
         case GameVerb::Heal: {
-            const UnitRef& repaired = Field_.Unit(command.First);
             const UnitRef master = uiAllUnit(CurrentTeam_, 0);
             // A Master's hit points are its army's MP: it is never repaired. Without the army's
             // Master on the field nobody pays.
-            return repaired && !repaired->IsMaster() && master &&
+            return currentArmyActs && !actor->IsMaster() && master &&
                    Field_.Unit(master->myuuNowPosition()) == master;
         }
     }
@@ -152,7 +158,6 @@ bool SpriteMap::ApplyMove(const GameCommand& command, bool fromNetwork) {
 bool SpriteMap::ApplyOccupation(const GameCommand& command) {
     const std::int32_t cell = command.First;
     const UnitRef& unit = Field_.Unit(cell);
-    if (!unit) return false;
 
     bool result = true;
     if (unit->myuuRestMovePoint() < 1) result = false;

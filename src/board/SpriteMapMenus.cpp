@@ -7,6 +7,10 @@ namespace vasq::board {
 
 void SpriteMap::UpdateMenus() {
     if (SelectedCell_ < 0) SelectedCell_ = 0;
+    FitMenus();
+}
+
+void SpriteMap::FitMenus() {
     if (GameMode_ == cmGameOver) {
         mainWindow_.SetMenuVisible(MenuItem::mnuOpe, false);
         mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
@@ -16,6 +20,9 @@ void SpriteMap::UpdateMenus() {
         mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, false);
         return;
     }
+    const bool otherTurn = GameMode_ == cmOtherTurn;
+    // Only the army whose turn it is ends it, whatever cell is selected.
+    mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, !otherTurn && LocalArmysTurn());
     const model::UnitInformation* unit = Field_.Unit(SelectedCell_).get();
     if (!unit) {
         mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
@@ -23,10 +30,8 @@ void SpriteMap::UpdateMenus() {
     }
     mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, true);
 
-    const bool otherTurn = GameMode_ == cmOtherTurn;
     const bool ownArmy = !otherTurn && unit->myuuTeamNumber() == CurrentTeam_;
     const bool master = ownArmy && unit->IsMaster();
-    mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, !otherTurn);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeMove, ownArmy);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeAttack, ownArmy && !master);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeSummon, master);

@@ -7,9 +7,10 @@
 namespace vasq::board {
 
 void SpriteMap::SetMode(std::int32_t request) {
-    // The main window hears every request, also one that is then refused.
-    mainWindow_.NowGameMode(request);
-    if (RefusesMode(request)) return;
+    // The main window hears every request with the board's verdict, also one that is refused.
+    const bool refused = RefusesMode(request);
+    mainWindow_.NowGameMode(request, refused ? ModeVerdict::Refused : ModeVerdict::Taken);
+    if (refused) return;
     // Without a game there is no field to build and no turn to end.
     const bool noGame = GameMode_ == cmNoGame;
     if (noGame && ((request == cmStartGame && !NowMap_) || request == cmTurnEnd ||
@@ -45,10 +46,10 @@ void SpriteMap::SetMode(std::int32_t request) {
             SetMode(cmIdle);
             return;
         case cmIdle:
-            if (IsNetworkGame() && globalStatus_.MyTeam() != CurrentTeam_) {
-                SetMode(cmOtherTurn);
+            if (LocalArmysTurn()) {
+                StoreMode(cmIdle);
             } else {
-                GameMode_ = cmIdle;
+                SetMode(cmOtherTurn);
             }
             return;
         case cmMove:
@@ -69,16 +70,32 @@ void SpriteMap::SetMode(std::int32_t request) {
             SetMode(cmIdle);
             return;
         default:
-            GameMode_ = request;
+            StoreMode(request);
             return;
     }
     GameMode_ = request;
     HighlightShown_ = true;
 }
 
+void SpriteMap::StoreMode(std::int32_t mode) {
+    const bool changed = GameMode_ != mode;
+    GameMode_ = mode;
+    // A turn change selects the next Master while the board still holds the mode of the turn
+    // that ended; entering the waiting or the idle mode fits the menus to the mode now held.
+    if (changed && (mode == cmIdle || mode == cmOtherTurn)) FitMenus();
+}
+
+bool SpriteMap::LocalArmysTurn() const {
+    return !IsNetworkGame() || globalStatus_.MyTeam() == CurrentTeam_;
+}
+
 bool SpriteMap::RefusesMode(std::int32_t request) const {
+    if (GameMode_ == cmGameOver) return true;
+    // Another army's turn is played on its own machine: a command or a turn end asked for here
+    // would be sent, and the server would apply it on every machine.
     const bool command = request >= cmMove && request <= cmRepair;
-    return GameMode_ == cmGameOver || (GameMode_ == cmOtherTurn && command);
+    if (command && (GameMode_ == cmOtherTurn || !LocalArmysTurn())) return true;
+    return request == cmTurnEnd && !LocalArmysTurn();
 }
 
 void SpriteMap::SelectCell(std::int32_t cell) {

@@ -43,6 +43,7 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     BattlesThisTurn_ = 0;
     CurrentTeam_ = globalStatus_.TrunCount() % NowMap_->TeamCount();
     RefreshFieldUnits(isStart);
+    RefreshUnitsOffField();
     if (!isStart) RecoverMasters();
     RefreshSaveText();
     NowTransactionFlag_->EndTransaction();
@@ -80,6 +81,20 @@ void SpriteMap::RefreshFieldUnits(bool isStart) {
         }
     }
     if (!changed.empty()) RedrawCells(changed);
+}
+
+void SpriteMap::RefreshUnitsOffField() {
+    for (const auto& slots : uiAllUnit_) {
+        for (const UnitRef& unit : slots) {
+            if (!unit || Field_.Unit(unit->myuuNowPosition()) == unit) continue;
+            // Neither value is in the save text: a machine restarted from it rebuilds a unit off
+            // the field with its type's move points and no attack, and every machine must hold
+            // the same when such a unit is summoned (again) and moves.
+            const model::UnitData* type = unit->myuuUnitConstantData();
+            unit->myuuRestMovePoint(type ? type->myudMoveCount() : 0);
+            unit->myuuAttackAbleFlag(false);
+        }
+    }
 }
 
 void SpriteMap::RecoverMasters() {
@@ -153,6 +168,11 @@ void SpriteMap::DefeatArmy(std::int32_t army) {
             if (onField) {
                 Field_.SetTile(cell, 0);
                 emptied.push_back(cell);
+                // The army's size is what stands on the field, as a restart from the save text
+                // counts it.
+                if (const model::UnitData* type = unit->myuuUnitConstantData()) {
+                    globalStatus_.DeadUnit(army, type->myudSize());
+                }
             }
         }
         if (!emptied.empty()) RedrawCells(emptied);

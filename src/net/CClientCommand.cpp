@@ -7,6 +7,7 @@
 #include "model/MapList.h"
 #include "model/PrivateProfile.h"
 #include "model/modClassIDGenerator.h"
+#include "platform/AsciiCase.h"
 #include "net/ClientTexts.h"
 
 namespace vasq::net {
@@ -45,11 +46,8 @@ namespace {
 
 std::string FirstWord(const std::string& text) { return SplitEveryBlank(text).front(); }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+bool IsRoomRequest(const std::string& word) {
+    return word == "join" || word == "create" || word == "resume";
 }
 
 }  // namespace
@@ -92,6 +90,7 @@ void CClientCommand::Init() {
     ClientInfo_.LeftMessage.clear();
     ClientInfo_.JoinGameFlag(false);
     LastCommand_.clear();
+    pendingRoomRequest_.reset();
     GameData_.reset();
     if (FCC_) FCC_->Init();
 }
@@ -101,6 +100,10 @@ void CClientCommand::SendCommand(const std::string& in_sCommand, bool in_bGroup)
     if (!CTVC_) return;
     const std::string line = WrapChatLine(in_sCommand, in_bGroup, ClientInfo_.JoinGameFlag());
     LastCommand_ = line.substr(1);
+    const std::vector<std::string> words = SplitEveryBlank(LastCommand_);
+    if (const std::string word = platform::AsciiLower(words.front()); IsRoomRequest(word)) {
+        pendingRoomRequest_ = RoomRequest{word, words.size() > 1 ? words[1] : std::string()};
+    }
     FCC_->WriteCommand("->" + line);
     CTVC_->SendString(line);
 }
@@ -195,6 +198,11 @@ void CClientCommand::CheckCommand(const std::string& in_sCommand) {
     Scope scope(*this);
     const std::optional<ServerLine> line = ReadServerLine(in_sCommand);
     if (!line) return;
+    if (!ActsInMode(*line, FCC_->myChatGameMode())) {
+        // The server is not left waiting for an answer that cannot be given here.
+        if (line->word == ServerWord::saveconfirm) SendCommand(ClientLine::NakSave());
+        return;
+    }
     const std::string& argument = line->argument;
     switch (line->word) {
         case ServerWord::chat: OnChat(argument); break;
@@ -216,19 +224,15 @@ void CClientCommand::CheckCommand(const std::string& in_sCommand) {
         case ServerWord::start: OnStart(); break;
         case ServerWord::saveconfirm: OnSaveConfirm(argument); break;
         case ServerWord::end: OnEnd(); break;
-        // Outside a running game no server may touch the board.
         case ServerWord::turn:
-            if (FCC_->myChatGameMode() != LobbyPlaying) break;
             if (auto raise = events_.GetTurn) raise();
             break;
         case ServerWord::change:
-            if (FCC_->myChatGameMode() != LobbyPlaying) break;
             if (const auto args = ReadTurnSave(argument)) {
                 if (auto raise = events_.GetChange) raise(args->turn, args->saveText);
             }
             break;
         case ServerWord::game:
-            if (FCC_->myChatGameMode() != LobbyPlaying) break;
             if (auto raise = events_.GetGameCommand) raise(argument);
             break;
     }
@@ -250,23 +254,33 @@ void CClientCommand::OnAck(const std::string& argument) {
         if (lastWords.front() == w) LastCommand_.clear();
     }
     const std::string secondWord = lastWords.size() > 1 ? lastWords[1] : std::string();
-    const std::string word = Lower(w);
+    const std::string word = platform::AsciiLower(w);
     if (word == "connect") {
         FCC_->ChangeMode(LobbyInLobby, "");
-        SendCommand(ClientLine::List());
+        AskLobbyState();
         if (auto raise = events_.Connect) raise();
     } else if (word == "disconnect") {
         ClientInfo_.LeftMessage = secondWord;
-    } else if (word == "join" || word == "create" || word == "resume") {
+    } else if (IsRoomRequest(word)) {
+        // Only the answer to the room request that was sent opens a room.
+        if (!pendingRoomRequest_ || pendingRoomRequest_->word != word) return;
+        const std::string game = pendingRoomRequest_->game;
+        pendingRoomRequest_.reset();
         ClientInfo_.JoinGameFlag(true);
-        FCC_->ChangeMode(LobbyGameRoom, secondWord);
+        FCC_->ChangeMode(LobbyGameRoom, game);
         AskRoomState();
     } else if (word == "exit") {
         GameData_.reset();
         ClientInfo_.JoinGameFlag(false);
         FCC_->ChangeMode(LobbyInLobby, "");
-        SendCommand(ClientLine::List());
+        AskLobbyState();
     }
+}
+
+// The lobby's games and members as they are now; later changes come as notices.
+void CClientCommand::AskLobbyState() {
+    SendCommand(ClientLine::List());
+    SendCommand(ClientLine::Member());
 }
 
 void CClientCommand::AskRoomState() {
@@ -285,6 +299,9 @@ void CClientCommand::OnNak(const std::string& argument) {
         FCC_->ChangeMode(LobbyAfterGame, "");
     }
     SystemLine("/" + argument + Texts::kRefused);
+    if (pendingRoomRequest_ && platform::AsciiLower(FirstWord(argument)) == pendingRoomRequest_->word) {
+        pendingRoomRequest_.reset();
+    }
     if (!argument.empty() && !LastCommand_.empty() &&
         FirstWord(LastCommand_) != FirstWord(argument)) {
         LastCommand_ = FirstWord(argument);
@@ -370,7 +387,14 @@ void CClientCommand::OnStatus(const std::string& argument) {
     }
     if (const std::optional<std::string> map = ReadRoomStatusMap(argument)) {
         FCC_->SetGameListMap(*map);
+        return;
     }
+    // Anything else answers "Game情報", which the room view has no place for: it is shown as
+    // it came, a state number by its name.
+    if (argument.empty()) return;
+    const std::optional<LobbyStatusArgs> state = ReadLobbyStatus(argument);
+    SystemLine(state && state->state ? state->gameName + " " + ServerGameStateName(*state->state)
+                                     : argument);
 }
 
 void CClientCommand::OnMemberList(const std::string& argument) {
@@ -529,21 +553,34 @@ void CClientCommand::OnStart() {
 // --- Game play ---------------------------------------------------------------------------
 
 void CClientCommand::OnSaveConfirm(const std::string& argument) {
-    // Outside a running game the question cannot be asked; the server is not left waiting.
-    auto raise = events_.GetSaveConfirm;
-    if (FCC_->myChatGameMode() != LobbyPlaying || !raise) {
-        SendCommand(ClientLine::NakSave());
-        return;
-    }
     // A turn that is no number leaves the text to be refused as a save text.
     std::optional<TurnSaveArgs> args = ReadTurnSave(argument);
     if (!args) args = TurnSaveArgs{0, SplitFirstBlank(argument).rest.value_or("")};
-    raise(args->turn, args->saveText);
+    if (FCC_->myChatGameMode() == LobbyPlaying) {
+        if (auto raise = events_.GetSaveConfirm) {
+            raise(args->turn, args->saveText);
+        } else {
+            SendCommand(ClientLine::NakSave());
+        }
+        return;
+    }
+    // Before the start: a text taken over is kept with the record, and the start builds the
+    // game from it.
+    auto ask = events_.GetSetUpSaveConfirm;
+    const bool taken = GameData_ && ask && ask(args->turn, args->saveText);
+    // The question let window events run: the player may have disconnected or closed the
+    // lobby meanwhile (lines that arrive wait until this one is handled).
+    if (!taken || releaseRequested_ || destroying_ || !GameData_ ||
+        FCC_->myChatGameMode() != LobbyDeckConfirm) {
+        SendCommand(ClientLine::NakSave());
+        return;
+    }
+    GameData_->Turn(args->turn);
+    GameData_->SaveData(args->saveText);
+    SendCommand(ClientLine::AckSave());
 }
 
 void CClientCommand::OnEnd() {
-    // Only a player in a room has a game to end.
-    if (FCC_->myChatGameMode() < LobbyGameRoom) return;
     GameData_.reset();
     FCC_->ChangeMode(LobbyAfterGame, "");
     SendCommand(ClientLine::Member());

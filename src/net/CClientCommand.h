@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,13 @@ public:
         // "start" with a complete game record: the main window builds the game.
         std::function<void(const CGAME_DATA& in_GameData)> GetStart;
         // The play words, raised only while the lobby window is in mode 7 (playing), with what
-        // the line carried. A game command is passed on as received, for its receiver to check.
+        // the line carried (every word acts only in its lobby modes, ActsInMode). A game command is passed on as received, for its receiver to check.
         std::function<void()> GetTurn;
         std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetSaveConfirm;
+        // "saveconfirm" during the set-up, after the decks and before "start": asks and checks
+        // the text; true when the player took it over. The client answers the server and keeps
+        // the text with the game record, from which the start builds the game.
+        std::function<bool(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetSetUpSaveConfirm;
         std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetChange;
         std::function<void(const std::string& in_sCommand)> GetGameCommand;
         std::function<void()> GetEnd;
@@ -121,6 +126,7 @@ private:
     void OnSaveConfirm(const std::string& argument);
     void OnEnd();
     void AskRoomState();
+    void AskLobbyState();
     void AskNewHandleName(const std::string& refusedName);
     void SystemLine(const std::string& text);
 
@@ -132,6 +138,13 @@ private:
     TCLIENT_INFO ClientInfo_;
     std::unique_ptr<CGAME_DATA> GameData_;
     std::string LastCommand_;
+    // The "/join", "/create" or "/resume" sent and not yet answered: its word (lower case) and
+    // game name. Only its "ack" opens a room.
+    struct RoomRequest {
+        std::string word;
+        std::string game;
+    };
+    std::optional<RoomRequest> pendingRoomRequest_;
     std::int32_t classDebugID_ = 0;
     int callDepth_ = 0;
     bool releaseRequested_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/AsciiCase.h"
+
 namespace vasq::net {
 
 namespace {
@@ -125,14 +127,90 @@ const std::array<ServerWord, kServerWordCount>& ServerWords() { return kWords; }
 std::optional<ServerLine> ReadServerLine(std::string_view line) {
     const FirstBlankSplit head = SplitFirstBlank(line);
     if (head.first.empty()) return std::nullopt;
-    std::string word = head.first.substr(1);
-    for (char& c : word) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string word = platform::AsciiLower(std::string_view(head.first).substr(1));
     for (ServerWord candidate : kWords) {
         if (word == ServerWordName(candidate)) return ServerLine{candidate, head.rest.value_or("")};
     }
     return std::nullopt;
+}
+
+namespace {
+
+constexpr LobbyModes Modes(std::initializer_list<std::int32_t> modes) {
+    LobbyModes set = 0;
+    for (std::int32_t mode : modes) set |= static_cast<LobbyModes>(1u << mode);
+    return set;
+}
+
+constexpr LobbyModes kEveryMode = Modes({LobbyOffline, LobbyInLobby, LobbyGameRoom, LobbyMapConfirm,
+                                         LobbyDeckConfirm, LobbyPlaying, LobbyAfterGame});
+constexpr LobbyModes kLoggedOn = Modes({LobbyInLobby, LobbyGameRoom, LobbyMapConfirm,
+                                        LobbyDeckConfirm, LobbyPlaying, LobbyAfterGame});
+constexpr LobbyModes kInRoom =
+    Modes({LobbyGameRoom, LobbyMapConfirm, LobbyDeckConfirm, LobbyPlaying, LobbyAfterGame});
+
+// The modes in which each received word acts. "ack" rows are keyed by the accepted word (any
+// case), "nak" rows by the whole refused argument; a row without a subject holds the word's
+// other lines. The order of the messages that the client relies on decides each row: the logon
+// is accepted before the lobby, a room is entered from the lobby, the set-up runs map
+// confirmation (4), deck confirmation (5) and start, the play words belong to a running game.
+struct ModeRow {
+    ServerWord word;
+    std::string_view subject;
+    LobbyModes modes;
+};
+
+constexpr ModeRow kModeTable[] = {
+    {ServerWord::chat, {}, kEveryMode},
+    {ServerWord::ack, "connect", Modes({LobbyOffline})},
+    {ServerWord::ack, "join", Modes({LobbyInLobby})},
+    {ServerWord::ack, "create", Modes({LobbyInLobby})},
+    {ServerWord::ack, "resume", Modes({LobbyInLobby})},
+    {ServerWord::ack, "exit", kInRoom},
+    {ServerWord::ack, {}, kEveryMode},
+    {ServerWord::nak, "start", Modes({LobbyGameRoom, LobbyMapConfirm, LobbyDeckConfirm, LobbyAfterGame})},
+    {ServerWord::nak, "change", Modes({LobbyPlaying})},
+    {ServerWord::nak, {}, kEveryMode},
+    {ServerWord::system, {}, kEveryMode},
+    {ServerWord::connect, {}, Modes({LobbyInLobby})},
+    {ServerWord::disconnect, {}, kLoggedOn},
+    {ServerWord::list, {}, Modes({LobbyInLobby})},
+    {ServerWord::status, {}, kLoggedOn},
+    {ServerWord::member, {}, kLoggedOn},
+    {ServerWord::join, {}, kInRoom},
+    {ServerWord::exit, {}, kInRoom},
+    {ServerWord::team, {}, kInRoom},
+    {ServerWord::map, {}, kInRoom},
+    {ServerWord::mapconfirm, {}, Modes({LobbyGameRoom, LobbyMapConfirm, LobbyDeckConfirm, LobbyAfterGame})},
+    {ServerWord::deckconfirm, {}, Modes({LobbyMapConfirm})},
+    {ServerWord::deck, {}, Modes({LobbyDeckConfirm})},
+    {ServerWord::start, {}, Modes({LobbyDeckConfirm})},
+    {ServerWord::turn, {}, Modes({LobbyPlaying})},
+    // Before the start (after the decks) or during play.
+    {ServerWord::saveconfirm, {}, Modes({LobbyDeckConfirm, LobbyPlaying})},
+    {ServerWord::change, {}, Modes({LobbyPlaying})},
+    {ServerWord::game, {}, Modes({LobbyPlaying})},
+    // Also after a refused turn hand-over, while the game is still on the board.
+    {ServerWord::end, {}, Modes({LobbyPlaying, LobbyAfterGame})},
+};
+
+// What a row's subject is compared with.
+std::string ModeTableSubject(const ServerLine& line) {
+    if (line.word == ServerWord::ack) return platform::AsciiLower(SplitEveryBlank(line.argument).front());
+    if (line.word == ServerWord::nak) return line.argument;
+    return {};
+}
+
+}  // namespace
+
+bool ActsInMode(const ServerLine& line, std::int32_t mode) {
+    if (mode < 0 || mode >= 16) return false;
+    const std::string subject = ModeTableSubject(line);
+    for (const ModeRow& row : kModeTable) {
+        if (row.word != line.word || (!row.subject.empty() && row.subject != subject)) continue;
+        return (row.modes & (1u << mode)) != 0;
+    }
+    return false;
 }
 
 FirstBlankSplit SplitFirstBlank(std::string_view text) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/GameCommand.h"
+#include "net/LobbyWindowPort.h"
 
 namespace vasq::net {
 
@@ -107,6 +108,13 @@ struct ServerLine {
 // The head token up to the first blank, its first character dropped and the rest lower-cased,
 // compared exactly with the table. nullopt for a word the client does not know.
 std::optional<ServerLine> ReadServerLine(std::string_view line);
+
+// Whether a received line acts in a lobby mode (LobbyMode, the lobby window's myChatGameMode).
+// Outside its modes a line changes nothing: it is only written to the command log (and a save
+// confirmation is refused, so that no server waits for an answer). "ack" and "nak" act by the
+// word they answer, so "ack join" is in the lobby only and "nak change" during play only.
+using LobbyModes = std::uint16_t;
+bool ActsInMode(const ServerLine& line, std::int32_t mode);
 
 // Argument splits.
 struct FirstBlankSplit {

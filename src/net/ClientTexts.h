@@ -39,9 +39,6 @@ inline constexpr char kLoadFailed[] = "エラーが発生しました。\r\nデ�
 inline constexpr char kBadCommand[] = "不正なコマンドを受信しました。";
 inline constexpr char kGameEnded[] = "ゲームが終了しました。";
 inline constexpr char kDeckPanelReady[] = "Deck: 設定完了";
-inline constexpr char kMapPanelOpen[] = "Map: ";
-inline constexpr char kMapPanelMiddle[] = " （最大召喚ユニット： ";
-inline constexpr char kMapPanelClose[] = "体）";
 
 // Connection dialog.
 inline constexpr char kDialogCaption[] = "Connection Dialog";

@@ -1,5 +1,7 @@
 #include "net/NetworkBridge.h"
 
+#include <string_view>
+
 #include "board/ControlSaveData.h"
 #include "board/GameCommand.h"
 #include "board/SpriteMap.h"
@@ -8,11 +10,28 @@
 
 namespace vasq::net {
 
+namespace {
+
+// Two save texts of the same game: the line ends that close a text carry nothing (a save file
+// holds one more than the game's text, and the reader ignores them).
+bool SameSaveText(std::string_view a, std::string_view b) {
+    auto body = [](std::string_view text) {
+        while (text.ends_with("\r\n")) text.remove_suffix(2);
+        return text;
+    };
+    return body(a) == body(b);
+}
+
+}  // namespace
+
 void NetworkBridge::Attach(CClientCommand::Events& events) {
     events.GetStart = [this](const CGAME_DATA& game) { CCC_GetStart(game); };
     events.GetTurn = [this] { CCC_GetTurn(); };
     events.GetSaveConfirm = [this](std::int32_t turn, const std::string& text) {
         CCC_GetSaveConfirm(turn, text);
+    };
+    events.GetSetUpSaveConfirm = [this](std::int32_t turn, const std::string& text) {
+        return CCC_GetSetUpSaveConfirm(turn, text);
     };
     events.GetChange = [this](std::int32_t turn, const std::string& text) { CCC_GetChange(turn, text); };
     events.GetGameCommand = [this](const std::string& command) { CCC_GetGameCommand(command); };
@@ -32,28 +51,43 @@ void NetworkBridge::CCC_GetStart(const CGAME_DATA& in_GameData) {
     board::SpriteMap* board = mainWindow_.gSpriteMap();
     model::GlobalStatus* status = mainWindow_.gGlobalStatus();
     const board::MapDataRef& map = in_GameData.MAP();
-    if (board && status && map && status->ThisGameMode() == model::gkLocal) {
-        board::SpriteMap::NetworkGameStart start;
-        start.Map = map;
-        const std::int32_t teams = map->TeamCount();
-        for (std::int16_t team = 1; team <= teams && team <= CGAME_DATA::kTeams; ++team) {
-            const auto army = static_cast<std::size_t>(team - 1);
-            if (const CDECK_DATA* deck = in_GameData.Deck(team)) {
-                for (std::int16_t k = 1; k <= deck->Count(); ++k) start.Decks[army].push_back(deck->UnitID(k));
-                start.PlayerNames[army] = deck->PlayerName();
-            }
-        }
-        start.LocalArmy = in_GameData.UserTeam() - 1;
-        if (board->StartNetworkGame(start)) {
+    if (board && status && map && mainWindow_.gControlSaveData() && status->ThisGameMode() == model::gkLocal) {
+        const bool started = in_GameData.SaveData().empty() ? StartNewGame(in_GameData)
+                                                            : StartSavedGame(in_GameData);
+        if (started) {
             mainWindow_.SetPanelText("deck", Texts::kDeckPanelReady);
-            mainWindow_.SetPanelText("map", std::string(Texts::kMapPanelOpen) + map->MapName() +
-                                                Texts::kMapPanelMiddle +
-                                                std::to_string(map->MaxSummonUnit()) +
-                                                Texts::kMapPanelClose);
+            if (board->NowMap()) mainWindow_.ShowMapInPanel(*board->NowMap());
         }
     }
     // The local game preparation stays closed while network play lasts.
     mainWindow_.SetItemEnabled("mnuOperate", false);
+}
+
+bool NetworkBridge::StartNewGame(const CGAME_DATA& game) {
+    const board::MapDataRef& map = game.MAP();
+    board::SpriteMap::NetworkGameStart start;
+    start.Map = map;
+    const std::int32_t teams = map->TeamCount();
+    for (std::int16_t team = 1; team <= teams && team <= CGAME_DATA::kTeams; ++team) {
+        const auto army = static_cast<std::size_t>(team - 1);
+        if (const CDECK_DATA* deck = game.Deck(team)) {
+            for (std::int16_t k = 1; k <= deck->Count(); ++k) start.Decks[army].push_back(deck->UnitID(k));
+            start.PlayerNames[army] = deck->PlayerName();
+        }
+    }
+    start.LocalArmy = game.UserTeam() - 1;
+    return mainWindow_.gSpriteMap()->StartNetworkGame(start);
+}
+
+bool NetworkBridge::StartSavedGame(const CGAME_DATA& game) {
+    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
+    if (!ReadPlayable(game.SaveData(), received)) return false;
+    // The saved game goes on as this network game, whatever kind of game it was saved from.
+    model::GlobalStatus& status = *mainWindow_.gGlobalStatus();
+    status.Create(game.MAP()->TeamCount(), model::gkNetwork);
+    status.MyTeam(game.UserTeam() - 1);
+    mainWindow_.gSpriteMap()->StartGame(&received);
+    return true;
 }
 
 void NetworkBridge::CCC_GetTurn() {
@@ -61,50 +95,63 @@ void NetworkBridge::CCC_GetTurn() {
     mainWindow_.gSpriteMap()->SetMode(board::cmTurnEndFromNetwork);
 }
 
-void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSaveData) {
-    if (!NetworkGameRunning()) {
-        Send(ClientLine::NakSave());
-        return;
-    }
-    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) {
-        Send(ClientLine::AckSave());
-        return;
-    }
+bool NetworkBridge::AskToReplace() {
     board::MsgBoxRequest question;
     question.prompt = Texts::kSaveMismatch;
     question.title = Texts::kConfirmTitle;
     question.icon = board::MsgIcon::Question;
     question.buttons = board::MsgButtons::YesNo;
-    const board::MsgAnswer answer = host_.MsgBox(question);
-    // The box let socket events run: the game may have ended meanwhile.
-    if (answer != board::MsgAnswer::Yes || !NetworkGameRunning()) {
+    return host_.MsgBox(question) == board::MsgAnswer::Yes;
+}
+
+bool NetworkBridge::ReadPlayable(const std::string& saveText, board::ControlSaveData& into) {
+    if (into.ParseSaveData(saveText) && mainWindow_.gSpriteMap()->CanRestartFrom(into)) return true;
+    board::MsgBoxRequest box;
+    box.prompt = Texts::kLoadFailed;
+    box.title = Texts::kErrorTitle;
+    host_.MsgBox(box);
+    return false;
+}
+
+void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSaveData) {
+    if (!NetworkGameRunning()) {
+        Send(ClientLine::NakSave());
+        return;
+    }
+    if (SameSaveText(in_sSaveData, mainWindow_.gControlSaveData()->SaveData())) {
+        Send(ClientLine::AckSave());
+        return;
+    }
+    // The box lets window events run: the player may have closed the game meanwhile.
+    if (!AskToReplace() || !NetworkGameRunning()) {
         Send(ClientLine::NakSave());
         return;
     }
     Send(TakeOver(in_sSaveData) ? ClientLine::AckSave() : ClientLine::NakSave());
 }
 
+bool NetworkBridge::CCC_GetSetUpSaveConfirm(std::int32_t, const std::string& in_sSaveData) {
+    // No game of this room runs yet: there is nothing the text could equal.
+    if (!mainWindow_.gSpriteMap() || !mainWindow_.gControlSaveData() || !AskToReplace()) return false;
+    // The box let events run; the main window may have let its board go.
+    if (!mainWindow_.gSpriteMap() || !mainWindow_.gControlSaveData()) return false;
+    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
+    return ReadPlayable(in_sSaveData, received);
+}
+
 void NetworkBridge::CCC_GetChange(std::int32_t, const std::string& in_sSaveData) {
     if (!NetworkGameRunning()) return;
-    if (in_sSaveData == mainWindow_.gControlSaveData()->SaveData()) return;
+    if (SameSaveText(in_sSaveData, mainWindow_.gControlSaveData()->SaveData())) return;
     TakeOver(in_sSaveData);
 }
 
 bool NetworkBridge::TakeOver(const std::string& saveText) {
-    board::SpriteMap& board = *mainWindow_.gSpriteMap();
-    board::ControlSaveData& current = *mainWindow_.gControlSaveData();
     // Read into an object of its own: the running game's text stays where it is until the
     // restart has replaced the game.
-    board::ControlSaveData received(current.Context());
-    if (!received.ParseSaveData(saveText) || !board.CanRestartFrom(received)) {
-        board::MsgBoxRequest box;
-        box.prompt = Texts::kLoadFailed;
-        box.title = Texts::kErrorTitle;
-        host_.MsgBox(box);
-        return false;
-    }
+    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
+    if (!ReadPlayable(saveText, received)) return false;
     mainWindow_.gGlobalStatus()->MyTeam(LocalArmyFor(received));
-    board.StartGame(&received);
+    mainWindow_.gSpriteMap()->StartGame(&received);
     return true;
 }
 
@@ -120,7 +167,7 @@ std::int32_t NetworkBridge::LocalArmyFor(const board::ControlSaveData& save) con
 
 void NetworkBridge::CCC_GetGameCommand(const std::string& in_sCommand) {
     if (!NetworkGameRunning()) return;
-    const std::optional<board::GameCommand> command = board::ParseGameCommand(in_sCommand);
+    const std::optional<board::GameCommand> command = ReadGame(in_sCommand);
     if (command && mainWindow_.gSpriteMap()->Execute(*command, true)) return;
     board::MsgBoxRequest box;
     box.prompt = Texts::kBadCommand;

@@ -13,6 +13,7 @@
 
 namespace vasq::model {
 class GlobalStatus;
+class MapData;
 }  // namespace vasq::model
 
 namespace vasq::board {
@@ -32,6 +33,8 @@ public:
     virtual board::ControlSaveData* gControlSaveData() const = 0;
     // Status panels "map", "deck", "status".
     virtual void SetPanelText(std::string_view key, const std::string& text) = 0;
+    // The map of the game in the panel "map", as the local set-up shows it.
+    virtual void ShowMapInPanel(const model::MapData& map) = 0;
     // A menu item or menu by name ("mnuOperate").
     virtual void SetItemEnabled(std::string_view name, bool enabled) = 0;
     // The no-game state of the menus.
@@ -52,6 +55,9 @@ public:
     void CCC_GetStart(const CGAME_DATA& in_GameData);
     void CCC_GetTurn();
     void CCC_GetSaveConfirm(std::int32_t in_lTurn, const std::string& in_sSaveData);
+    // The confirmation before the start: asks, and checks that the text can be played here
+    // (the failure box when not); true when it is taken over. The board is not touched.
+    bool CCC_GetSetUpSaveConfirm(std::int32_t in_lTurn, const std::string& in_sSaveData);
     void CCC_GetChange(std::int32_t in_lTurn, const std::string& in_sSaveData);
     void CCC_GetGameCommand(const std::string& in_sCommand);
     void CCC_GetEnd();
@@ -59,6 +65,15 @@ public:
 private:
     // A running network game on the board; false without the program-wide objects.
     bool NetworkGameRunning() const;
+    // The network game of a start: a new one from the record's decks, or, when a save text
+    // was taken over before the start, that saved game. False when none was started.
+    bool StartNewGame(const CGAME_DATA& game);
+    bool StartSavedGame(const CGAME_DATA& game);
+    // "Replace with the received data?"; true for Yes.
+    bool AskToReplace();
+    // Parses a received save text into a fresh object and checks that the board can restart
+    // from it; else the failure box and false.
+    bool ReadPlayable(const std::string& saveText, board::ControlSaveData& into);
     // Restarts the board from a received save text; false (the failure box shown, the running
     // game and the save data untouched) when the text cannot be played here.
     bool TakeOver(const std::string& saveText);

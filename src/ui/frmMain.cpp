@@ -61,11 +61,6 @@ std::string_view NameOf(board::MenuItem item) {
     return {};
 }
 
-std::string MapPanelText(const model::MapData& map) {
-    return std::string(Texts::kMapPanelStart) + map.MapName() + std::string(Texts::kMapPanelMiddle) +
-           std::to_string(map.MaxSummonUnit()) + std::string(Texts::kPanelUnitEnd);
-}
-
 }  // namespace
 
 frmMain::frmMain(board::HostServices& host, board::BoardWindows* boardWindows)
@@ -196,10 +191,10 @@ void frmMain::ResetMenus() {
     mapDecided_ = false;
 }
 
-void frmMain::NowGameMode(std::int32_t Mode) {
-    // The board tells every request before it decides; one it refuses leaves the word and the
-    // menus of the mode it stays in (the deciding attack's return to idle, after the game ended).
-    if (gSpriteMap_ && gSpriteMap_->RefusesMode(Mode)) return;
+void frmMain::NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) {
+    // A request the board refused leaves the word and the menus of the mode it stays in (the
+    // deciding attack's return to idle after the game ended, a turn end on another army's turn).
+    if (Verdict == board::ModeVerdict::Refused) return;
     if (Mode == board::cmStartGame) {
         // A map decided in a list left open would replace the map of the running game.
         CloseMapList();
@@ -281,6 +276,12 @@ void frmMain::mnuFileNewMulti_Click() {
     if (networkPlayStarter_) networkPlayStarter_();
 }
 
+void frmMain::ShowMapInPanel(const model::MapData& map) {
+    SetPanelText("map", std::string(Texts::kMapPanelStart) + map.MapName() +
+                            std::string(Texts::kMapPanelMiddle) + std::to_string(map.MaxSummonUnit()) +
+                            std::string(Texts::kPanelUnitEnd));
+}
+
 void frmMain::CCC_Connect() { SetPanelText("status", "Connect"); }
 
 void frmMain::CCC_ConnectClose() { SetPanelText("status", "Close"); }
@@ -298,7 +299,7 @@ void frmMain::mnuFileOpen_Click() {
         const board::MapDataRef before = gSpriteMap_->NowMap();
         gSpriteMap_->StartGame(&loaded);
         const board::MapDataRef now = gSpriteMap_->NowMap();
-        if (now && now != before) SetPanelText("map", MapPanelText(*now));
+        if (now && now != before) ShowMapInPanel(*now);
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -390,7 +391,7 @@ void frmMain::mvarmlMapdisplay_MapDecision(const std::shared_ptr<model::MapData>
         mapDecided_ = true;
         // The catalogue is raising this event; it and its window outlive their release.
         mvarmlMapdisplay_.reset();
-        SetPanelText("map", MapPanelText(*NowMap));
+        ShowMapInPanel(*NowMap);
     }
     CheckSetupReady();
 }

@@ -56,7 +56,7 @@ public:
     void MDIForm_Load();
 
     // --- Told by the board. ---
-    void NowGameMode(std::int32_t Mode) override;
+    void NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) override;
     void DisplayStatus(const model::UnitInformation* UnitInfo) override;
     void SetMenuVisible(board::MenuItem item, bool visible) override;
     void SetMenuEnabled(board::MenuItem item, bool enabled) override;
@@ -111,6 +111,8 @@ public:
     // The text of the panel with that key; empty for an unknown key.
     std::string PanelText(std::string_view key) const;
     void SetPanelText(std::string_view key, const std::string& text);
+    // The panel "map" shows a map with its summon limit, for the local set-up and a network game.
+    void ShowMapInPanel(const model::MapData& map);
 
     // --- Network play. ---
     // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the

@@ -47,6 +47,7 @@
 #include "support/TempFolder.h"
 #include "support/lobby/LobbyServer.h"
 #include "ui/MapChoiceWindows.h"
+#include "ui/OfferedItems.h"
 #include "ui/QtBoardWindows.h"
 #include "ui/frmMain.h"
 #include "ui/frmMapForm.h"
@@ -63,13 +64,7 @@ inline std::string Offered(const ui::frmMain& window) {
         {"mnuGameSave", "Save"},        {"mnuGameTurnEnd", "TurnEnd"}, {"mnuGameGameEnd", "GameEnd"},
         {"mnuOpeMove", "Move"},         {"mnuOpeAttack", "Attack"},   {"mnuOpeSummon", "Summon"},
         {"mnuOpeRepair", "Repair"},     {"mnuOpeData", "Data"}};
-    std::string offered;
-    for (const auto& [item, label] : kItems) {
-        if (!window.Reachable(window.MenuItem(item))) continue;
-        if (!offered.empty()) offered += ' ';
-        offered += label;
-    }
-    return offered;
+    return vasq::test::OfferedItems(window, kItems);
 }
 
 // What the main window offers: before network play, in network play without a game, on the

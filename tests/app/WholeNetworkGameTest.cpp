@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "app/AppMachine.h"
-#include "app/Servers.h"
+#include "net/ServerVariants.h"
 #include "platform/ProgramFolder.h"
 
 namespace vasq::app::test {
 namespace {
+
+using net::test::ServerVariant;
+using net::test::ServerVariants;
+using net::test::VariantName;
 
 using vasq::test::kArcher;
 using vasq::test::kKnight;
@@ -27,7 +31,8 @@ class WholeNetworkGame : public ::testing::TestWithParam<ServerVariant> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
-        GetParam().apply(server);
+        server.SetDelivery(GetParam().delivery);
+        server.SetOptions(GetParam().options);
     }
     void TearDown() override {
         for (auto& m : machines) EXPECT_TRUE(m->host.ScriptDone()) << m->Handle();
@@ -70,7 +75,9 @@ protected:
         owner.SetMap(players.size() == 2 ? "Two" : "Three");
         // A game left on a board by a cut connection is kept there until the next start.
         for (AppMachine* m : players) {
-            if (m->Board().GameMode() == board::cmNoGame) EXPECT_EQ(m->Offers(), kNoGame) << m->Handle();
+            if (m->Board().GameMode() == board::cmNoGame) {
+                EXPECT_EQ(m->Offers(), kNoGame) << m->Handle();
+            }
         }
     }
 
@@ -147,6 +154,8 @@ protected:
         }, LobbyServer::kDefaultWaitMs, from)) << "no hand-over from " << nextPlayer->Handle();
         Sync(players);
         ExpectTurnOf(players, next, turn + 1);
+        // What every machine holds is what was handed over.
+        EXPECT_EQ(by.SaveText(), server.LatestSaveText(game_));
         // Only the player who ended the turn asked for it.
         int turnLines = 0;
         for (std::size_t k = from; k < server.Received().size(); ++k) {
@@ -251,9 +260,7 @@ TEST_P(WholeNetworkGame, SetUpThroughTheLobbyStartsOneGameThatBothSaveAlike) {
 // player after each, a save on both machines, the resume from one of the files, a cut connection
 // and a new game after it.
 TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterACut) {
-    GTEST_SKIP() << "waits for board15 (menus after a hand-over, turn end refused unless it is the "
-                    "local army's turn), netproto15 (resume with saveconfirm before start), qtlib16 "
-                    "(stale board after a cut)";
+    GTEST_SKIP() << "waits for qtlib16 (stale board after a cut)";
     const std::vector<AppMachine*> both = NewGame({"Ann", "Bob"}, "g1");
     ASSERT_FALSE(HasFatalFailure());
     AppMachine& ann = *both[0];
@@ -329,8 +336,6 @@ TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterAC
 // Three players: the turn goes round twice, every waiting player's turn end goes nowhere, and
 // everyone saves the same file.
 TEST_P(WholeNetworkGame, ThreePlayersHandOverAroundTheTable) {
-    GTEST_SKIP() << "waits for board15 (menus after a hand-over, turn end refused unless it is the "
-                    "local army's turn)";
     const std::vector<AppMachine*> all = NewGame({"Ann", "Bob", "Cid"}, "g3");
     ASSERT_FALSE(HasFatalFailure());
     // Blue moves right along the top row, Red left along the bottom one, Yellow down and left.

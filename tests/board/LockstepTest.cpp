@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board/CombatData.h"
 #include "board/GameCommand.h"
 #include "board/SpriteMap.h"
 #include "support/BoardRig.h"
@@ -32,10 +34,13 @@ protected:
     // Delivers every line the two machines sent, in order, to both boards, as the server echoes
     // it to every player of the room; then both save texts must be the same.
     void Relay() {
-        for (BoardRig* sender : {&blue, &red}) {
-            std::vector<std::string> lines;
-            lines.swap(sender->ports.network.sent);
-            for (const std::string& line : lines) RelayLine(line);
+        // A relayed line may make a machine send (a turn change its hand-over): until quiet.
+        while (!blue.ports.network.sent.empty() || !red.ports.network.sent.empty()) {
+            for (BoardRig* sender : {&blue, &red}) {
+                std::vector<std::string> lines;
+                lines.swap(sender->ports.network.sent);
+                for (const std::string& line : lines) RelayLine(line);
+            }
         }
         ExpectInStep();
     }
@@ -59,6 +64,59 @@ protected:
     void Click(BoardRig& rig, std::int32_t cell) {
         const board::PixelRect at = rig.board->CellRect(cell);
         rig.board->picMapDisplay_MouseUp(1, 0, static_cast<float>(at.x + 15), static_cast<float>(at.y + 16));
+    }
+
+    // Puts an army's unit on a cell on both machines, as a relayed summon would, without paying.
+    void PlaceOnBoth(std::int32_t army, std::int32_t slot, std::int32_t cell) {
+        for (BoardRig* rig : {&blue, &red}) {
+            const board::UnitRef unit = rig->board->uiAllUnit(army, slot);
+            ASSERT_TRUE(unit);
+            unit->Reset(cell);
+            rig->board->Field().SetUnit(cell, unit);
+            rig->status.SummonUnit(army, unit->myuuUnitConstantData()->myudSize());
+        }
+    }
+
+    // Everything a machine holds of the game, but its own seat and the mode that follows
+    // from it (8 on the machine whose army has the turn, 9 on the others).
+    static std::string StateOf(BoardRig& rig) {
+        BoardUnderTest& b = *rig.board;
+        const model::GlobalStatus& s = rig.status;
+        std::ostringstream out;
+        out << "turn " << s.TrunCount() << " current " << b.CurrentTeam() << " kind " << s.ThisGameMode()
+            << " selected " << b.SelectedCell() << " battles " << b.BattlesThisTurn() << " power "
+            << s.FieldPowerType() << "," << s.FieldPowerCount() << "\n";
+        for (std::int32_t army = 0; army < model::GlobalStatus::kTeamMax; ++army) {
+            out << "army " << army << " " << s.EnableTeam(army) << " gates " << s.GateCount(army) << " size "
+                << s.UnitCount(army) << " name " << s.sTeamName(army) << "\n";
+        }
+        for (std::int32_t army = 0; army <= b.uiAllUnit_UBound(1); ++army) {
+            for (std::int32_t slot = 0; slot <= b.uiAllUnit_UBound(2); ++slot) {
+                const board::UnitRef unit = b.uiAllUnit(army, slot);
+                if (!unit) continue;
+                out << "unit " << army << "/" << slot << " id " << unit->myuuID() << " team "
+                    << unit->myuuTeamNumber() << " type " << unit->myuuUnitConstantData()->myudID() << " "
+                    << unit->myuuName() << " at " << unit->myuuNowPosition() << " move "
+                    << unit->myuuRestMovePoint() << " hp " << unit->myuuHitPoint() << " condition "
+                    << unit->myuuCondition() << " disabled " << unit->myuuDisableTurn() << " attack "
+                    << unit->myuuAttackAbleFlag() << "\n";
+            }
+        }
+        for (std::int32_t cell = 0; cell < b.Field().CellCount(); ++cell) {
+            const board::UnitRef& unit = b.Field().Unit(cell);
+            out << "cell " << cell << " terrain " << b.Field().TerrainID(cell) << " tile " << b.Field().Tile(cell);
+            if (unit) out << " unit " << unit->myuuTeamNumber() << "/" << unit->myuuID();
+            out << "\n";
+        }
+        // The log's slots differ by design (a preview takes one on the clicking machine only);
+        // the combats listed under their captions do not.
+        for (const auto& [caption, slot] : b.dicCombat()) {
+            const std::shared_ptr<board::CombatData>& combat = b.CombatArray()[static_cast<std::size_t>(slot)];
+            out << "combat " << caption << " " << (combat ? combat->LogText() : "none") << "\n";
+        }
+        b.RefreshSaveText();
+        out << rig.saveData.SaveData();
+        return out.str();
     }
 
     // Every line the server relayed, in order.
@@ -126,6 +184,86 @@ TEST_F(LockstepTest, BothMachinesApplyTheRelayedGameAlikeAlsoWhileABoxIsOpen) {
     EXPECT_EQ(r.Field().TerrainID(6), model::ArmyGateTerrain(0));
     EXPECT_EQ(r.CombatCount(), 1);
     EXPECT_EQ(b.dicCombat(), r.dicCombat());
+}
+
+TEST_F(LockstepTest, RelayedCommandOfAnotherArmysUnitIsRefusedOnBothMachines) {
+    // Blue's turn; a Red Knight stands on the neutral gate, two steps from Blue's Master.
+    PlaceOnBoth(1, 1, 6);
+    ExpectInStep();
+    const std::string before = blue.saveData.SaveData();
+    const board::GameCommand commands[] = {
+        board::GameCommand::Move(6, 7), board::GameCommand::Attack(6, 0),
+        board::GameCommand::Occupation(6), board::GameCommand::Heal(6)};
+    for (const board::GameCommand& command : commands) {
+        SCOPED_TRACE(board::FormatGameCommand(command));
+        for (BoardRig* rig : {&blue, &red}) {
+            const std::int32_t combats = rig->board->CombatCount();
+            EXPECT_FALSE(rig->board->Execute(command, true));
+            EXPECT_EQ(rig->board->CombatCount(), combats);
+            EXPECT_EQ(rig->board->uiAllUnit(1, 1)->myuuRestMovePoint(), 3);
+        }
+        ExpectInStep();
+        EXPECT_EQ(blue.saveData.SaveData(), before);
+        EXPECT_EQ(blue.ports.network.sent, std::vector<std::string>{});
+    }
+    // Red's own turn: the same Knight moves.
+    blue.board->SetMode(board::cmTurnEnd);
+    Relay();
+    for (BoardRig* rig : {&blue, &red}) EXPECT_TRUE(rig->board->Execute(board::GameCommand::Move(6, 7), true));
+    ExpectInStep();
+}
+
+TEST_F(LockstepTest, MachineRestartedFromTheHandedOverTextHoldsWhatItsSenderHolds) {
+    // A name with a comma travels in the save text too.
+    for (BoardRig* rig : {&blue, &red}) {
+        rig->status.sTeamName(1, "赤,二");
+        rig->board->RefreshSaveText();
+    }
+    // Blue's Knight comes out and moves; Red's Knight comes out, moves, fights Blue's and falls
+    // (a combat's removal of the dead, on both machines), with move points left over.
+    for (const board::GameCommand& command : {board::GameCommand::Summon(1, 1), board::GameCommand::Move(1, 2)}) {
+        blue.board->Execute(command, false);
+        Relay();
+    }
+    blue.board->SetMode(board::cmTurnEnd);
+    Relay();
+    for (const board::GameCommand& command : {board::GameCommand::Summon(1, 18), board::GameCommand::Move(18, 13),
+                                              board::GameCommand::Attack(13, 2)}) {
+        red.board->Execute(command, false);
+        Relay();
+    }
+    for (BoardRig* rig : {&blue, &red}) {
+        const board::UnitRef knight = rig->board->uiAllUnit(1, 1);
+        ASSERT_EQ(rig->board->Field().Unit(13), knight);
+        EXPECT_EQ(knight->myuuRestMovePoint(), 1);
+        knight->Damage(1000);
+        rig->board->RemoveIfDead(13);
+    }
+    red.board->SetMode(board::cmTurnEnd);
+    relayed.clear();
+    Relay();
+    ASSERT_EQ(relayed, (std::vector<std::string>{"Turn", "Change 2"}));
+
+    // Red takes over Blue's text as the bridge does with a "change" that differs.
+    std::unique_ptr<board::ControlSaveData> received = red.NewSaveData();
+    ASSERT_TRUE(received->ParseSaveData(blue.ports.network.lastChangeText));
+    red.board->StartGame(received.get());
+    EXPECT_EQ(StateOf(red), StateOf(blue));
+    EXPECT_EQ(red.board->GameMode(), board::cmOtherTurn);
+    EXPECT_EQ(blue.board->GameMode(), board::cmIdle);
+
+    // On Red's next turn the fallen Knight comes out again and goes its whole way: alike on
+    // both machines.
+    blue.board->SetMode(board::cmTurnEnd);
+    Relay();
+    red.board->Execute(board::GameCommand::Summon(1, 18), false);
+    Relay();
+    for (BoardRig* rig : {&blue, &red}) {
+        SCOPED_TRACE(rig == &blue ? "blue" : "red");
+        EXPECT_TRUE(rig->board->Execute(board::GameCommand::Move(18, 15), true));
+        EXPECT_EQ(rig->board->uiAllUnit(1, 1)->myuuRestMovePoint(), 0);
+    }
+    EXPECT_EQ(StateOf(red), StateOf(blue));
 }
 
 }  // namespace

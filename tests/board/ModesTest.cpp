@@ -66,6 +66,40 @@ TEST_F(ModesTest, EveryRequestIsToldAndSwitchesAsTheStateMachineSays) {
     }
 }
 
+TEST_F(ModesTest, EveryRequestIsToldWithTheBoardsVerdict) {
+    struct Case {
+        const char* what;
+        std::int32_t myTeam;  // -1 a local game
+        std::int32_t from, request;
+        Modes refused;
+    } cases[] = {
+        {"a command in a local game", -1, 8, 10, {}},
+        {"any request after the game is over", -1, 16, 8, {8}},
+        {"a command while waiting", -1, 9, 11, {11}},
+        {"a turn end on the own turn", 0, 8, 14, {}},
+        {"a turn end on another army's turn", 1, 9, 14, {14}},
+        {"a command on another army's turn", 1, 9, 12, {12}},
+        {"the turn change from the server while waiting", 1, 9, 15, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (rig.board) rig.board->ResetBoard(true);
+        if (c.myTeam < 0) {
+            StartLocal();
+        } else {
+            StartNetwork(c.myTeam);
+        }
+        if (c.from != Board().GameMode()) Board().SetMode(c.from);
+        ASSERT_EQ(Board().GameMode(), c.from);
+        rig.ports.mainWindow.refusedModes.clear();
+        Board().SetMode(c.request);
+        EXPECT_EQ(rig.ports.mainWindow.refusedModes, c.refused);
+        if (!c.refused.empty()) {
+            EXPECT_EQ(Board().GameMode(), c.from);
+        }
+    }
+}
+
 TEST_F(ModesTest, WithoutAGameNoTurnChangesAndNoFieldIsBuilt) {
     rig.MakeBoard();
     for (std::int32_t request : {14, 15, 1}) {

@@ -156,8 +156,10 @@ TEST_F(TurnChangeTest, NetworkTurnEndOnlyAsksTheServerAndOnlyTheNewArmysMachineS
         rig.StartNetworkGame("Two", {{kKnight}, {kKnight}}, myTeam);
         const std::string before = rig.saveData.SaveData();
 
+        // Only the player of the army whose turn it is may end it.
         Board().SetMode(14);
-        EXPECT_EQ(rig.ports.network.sent, std::vector<std::string>{"Turn"});
+        EXPECT_EQ(rig.ports.network.sent, myTeam == 0 ? std::vector<std::string>{"Turn"}
+                                                      : std::vector<std::string>{});
         EXPECT_EQ(rig.status.TrunCount(), 0);
         EXPECT_EQ(rig.saveData.SaveData(), before);
 
@@ -227,8 +229,10 @@ TEST_F(TurnChangeTest, FallenMastersSummonedUnitsGoBackWhileItsAllianceLivesOn) 
     EXPECT_EQ(knight->myuuNowPosition(), -1);
     EXPECT_EQ(archer->myuuCondition(), model::ucDead);
     EXPECT_EQ(scorpion->myuuCondition(), model::ucNotSummoned);
-    // The Master itself is left to the caller; the game goes on.
+    // The Master itself is left to the caller; the game goes on. The army's size is what stands
+    // on the field, as a restart from the save text counts it.
     EXPECT_EQ(At(kMasterCell[1]), Slot(1, 0));
+    EXPECT_EQ(rig.status.UnitCount(1), Slot(1, 0)->myuuUnitConstantData()->myudSize());
     EXPECT_EQ(Board().GameMode(), 8);
     EXPECT_GE(rig.ports.host.doEvents, 1);
 

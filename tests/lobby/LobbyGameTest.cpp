@@ -1,6 +1,8 @@
 // Game set-up and play through the lobby server: map confirmation, decks, start, the relayed
 // play lines, resumed rooms, and the end of a game when a player goes.
 
+#include <algorithm>
+
 #include "LobbyFixture.h"
 
 namespace vasq::testsupport {
@@ -224,7 +226,9 @@ TEST_F(LobbyGameTest, AResumedRoomConfirmsItsSaveTextAfterOrBeforeTheStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(round);
         const std::string game = "r" + std::to_string(round++);
-        server.SetSaveConfirmBeforeStart(c.beforeStart);
+        LobbyServer::Options options;
+        options.saveConfirmBeforeStart = c.beforeStart;
+        server.SetOptions(options);
         SeatRoom("/resume " + game + " " + kVersion + " " + kSave);
         EXPECT_EQ(server.LatestSaveText(game), kSave);
         HandOverDecks();
@@ -254,6 +258,77 @@ TEST_F(LobbyGameTest, AResumedRoomPlaysANewGameOnceItsFirstHasEnded) {
     EXPECT_EQ(server.State("g1"), LobbyServer::StatePlayGame);
     // Nothing was handed over in this game yet, so there is nothing to confirm.
     EXPECT_FALSE(server.RequestSaveConfirm("g1"));
+}
+
+TEST_F(LobbyGameTest, WithOwnerOnlyTheMapAndTheStartAreTheFirstMembersAlone) {
+    LobbyServer::Options options;
+    options.ownerOnly = true;
+    server.SetOptions(options);
+    SeatRoom("/create g1 " + kVersion);
+    const std::string notOwner = "/system 7 ゲームを作成した人だけが実行できます。";
+    bob->Send("/map " + kTwoArmyMap);
+    bob->Send("/start");
+    // Seats stay open to everyone.
+    bob->Send("/team 2 Cid");
+    EXPECT_EQ(bob->Drain(), (Lines{"/nak map", notOwner, "/nak start", notOwner, "/team 2 Cid"}));
+    EXPECT_EQ(server.State("g1"), LobbyServer::StateCreate);
+
+    // The owner goes: the next member in join order takes his place.
+    Expect(*ann, "/exit", "/ack exit");
+    Expect(*bob, "/map " + kTwoArmyMap, "/map " + kTwoArmyMap);
+    cid->Send("/map " + kTwoArmyMap);
+    EXPECT_EQ(cid->Drain(), (Lines{"/team 2 Cid", "/exit Ann", "/team 0 Ann", "/map " + kTwoArmyMap, "/nak map",
+                                   notOwner}));
+}
+
+TEST_F(LobbyGameTest, WithRoomAgainEveryAbortedStartIsFollowedByTheMapAndTheSeats) {
+    struct Case {
+        const char* how;
+        bool bobSeated;   // at the end
+        bool toEveryone;  // else only to the one who asked
+    };
+    const Case cases[] = {
+        {"nak", true, true}, {"leaver", false, true}, {"free seat", false, false},
+        {"nak save", true, true}};
+    LobbyServer::Options options;
+    options.roomAgainAfterAbort = true;
+    options.saveConfirmBeforeStart = true;
+    server.SetOptions(options);
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string how = c.how;
+        const std::string game = "r" + std::to_string(round++);
+        SeatRoom(how == "nak save" ? "/resume " + game + " " + kVersion + " " + kSave
+                                   : "/create " + game + " " + kVersion);
+        if (how == "free seat") {
+            Say(*ann, "Ann", "/team 0 Bob");
+            Say(*ann, "Ann", "/start");
+        } else if (how == "nak save") {
+            HandOverDecks();
+            Say(*bob, "Bob", "/nak save");
+        } else {
+            Say(*ann, "Ann", "/start");
+            Say(*ann, "Ann", "/ack");
+            Say(*bob, "Bob", how == "nak" ? "/nak" : "/exit");
+        }
+        const Lines view = {"/map " + kTwoArmyMap, "/team 1 Ann",
+                            c.bobSeated ? "/team 2 Bob" : "/team 2", "/team 3", "/team 4"};
+        const Lines abort = Concat({"/nak start"}, view);
+        const auto endsWith = [](const Lines& got, const Lines& tail) {
+            return got.size() >= tail.size() && std::equal(tail.rbegin(), tail.rend(), got.rbegin());
+        };
+        const Lines annGot = ann->Drain();
+        EXPECT_TRUE(endsWith(annGot, c.toEveryone ? abort
+                                                  : Concat({"/nak start", kRefusedNow}, view)))
+            << annGot.back();
+        const Lines cidGot = cid->Drain();
+        EXPECT_EQ(endsWith(cidGot, abort), c.toEveryone) << (cidGot.empty() ? "" : cidGot.back());
+        EXPECT_EQ(server.State(game), LobbyServer::StateCreate);
+        for (WireClient* w : {ann, bob, cid}) w->Send("/exit");
+        ASSERT_TRUE(LobbyServer::PumpUntil([&] { return server.Games().empty(); }));
+        DrainAll();
+    }
 }
 
 // The set-up and play lines arrive alike whatever the delivery.

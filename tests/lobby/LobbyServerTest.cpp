@@ -107,6 +107,37 @@ TEST_F(LobbyServerTest, ChatGoesToTheLobbyTheRoomOrTheSenderSideWithTheSenderNam
                                   "/chat 1 <Bob> こんにちは <b>x</b>"}));
 }
 
+TEST_F(LobbyServerTest, ChatWithoutBracketsNamesTheSenderBare) {
+    LobbyServer::Options options;
+    options.chatHandleInBrackets = false;
+    server.SetOptions(options);
+    WireClient& ann = LogOn("Ann");
+    WireClient& bob = LogOn("Bob");
+    Room("g1", ann, {&bob});
+    Say(bob, "Bob", "/chat 1 <b>hi</b> there");
+    Say(ann, "Ann", "/chat 0 by hand");
+    EXPECT_EQ(ann.Drain(), (Lines{"/chat 1 Bob <b>hi</b> there", "/chat 0 Ann by hand"}));
+    EXPECT_EQ(bob.Drain(), Lines{"/chat 1 Bob <b>hi</b> there"});
+}
+
+TEST_F(LobbyServerTest, StatusModeAsASystemLineLeavesTheOtherStatusRepliesAsTheyAre) {
+    LobbyServer::Options options;
+    options.statusAsSystemLine = true;
+    server.SetOptions(options);
+    WireClient& ann = LogOn("Ann");
+    WireClient& cid = LogOn("Cid");
+    Room("g1", ann, {});
+    Expect(ann, "/map " + kTwoArmyMap, "/map " + kTwoArmyMap);
+    ann.Send("/status mode");
+    ann.Send("/status map");
+    EXPECT_EQ(ann.Drain(), (Lines{"/system 0 ゲーム g1 の状態は Create です。",
+                                  "/status " + kTwoArmyMap}));
+    Expect(cid, "/status g1", "/status g1 0");
+    Expect(cid, "/status g1 map", "/status g1 " + kTwoArmyMap);
+    cid.Send("/status mode");
+    EXPECT_EQ(cid.Drain(), (Lines{"/nak status", "/system 2 今は実行できません。"}));
+}
+
 TEST_F(LobbyServerTest, RoomsSeatsAndTheMapAreSharedWithTheRoomAndAskedFromTheLobby) {
     WireClient& ann = LogOn("Ann");
     WireClient& bob = LogOn("Bob");

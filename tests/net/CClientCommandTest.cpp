@@ -42,13 +42,14 @@ TEST_F(ClientCommand, LogsOnWhenTheSocketConnects) {
     EXPECT_EQ(rig.client->LastCommand(), "connect Bob Vasq");
 
     rig.Arrive("/ack connect");
-    EXPECT_EQ(rig.client->LastCommand(), "list");
+    EXPECT_EQ(rig.client->LastCommand(), "member");
     EXPECT_EQ(rig.window->mode, 1);
-    EXPECT_EQ(rig.TakeSent(), Lines{"/list"});
+    // The lobby as it is: its games and everyone in it.
+    EXPECT_EQ(rig.TakeSent(), (Lines{"/list", "/member"}));
     EXPECT_EQ(rig.events, Lines{"Connect"});
     // Every received line goes to the command page first, every sent one with "->".
     EXPECT_EQ(rig.window->pages[0],
-              (Lines{"->/connect Bob Vasq", "/ack connect", "->/list"}));
+              (Lines{"->/connect Bob Vasq", "/ack connect", "->/list", "->/member"}));
 }
 
 TEST_F(ClientCommand, AckWithACapitalStillActsButKeepsTheLastLine) {
@@ -56,10 +57,10 @@ TEST_F(ClientCommand, AckWithACapitalStillActsButKeepsTheLastLine) {
     rig.TakeSent();
     rig.Arrive("/ack Connect");
     EXPECT_EQ(rig.window->mode, 1);
-    EXPECT_EQ(rig.TakeSent(), Lines{"/list"});
+    EXPECT_EQ(rig.TakeSent(), (Lines{"/list", "/member"}));
     EXPECT_EQ(rig.events, Lines{"Connect"});
     rig.Arrive("/ack Other");
-    EXPECT_EQ(rig.client->LastCommand(), "list");
+    EXPECT_EQ(rig.client->LastCommand(), "member");
 }
 
 TEST_F(ClientCommand, CancelledDialogOpensNoConnection) {
@@ -114,7 +115,7 @@ TEST_F(ClientCommand, RoomLifecycleSetsModesAndTheJoinedFlag) {
     rig.Arrive("/ack exit");
     EXPECT_FALSE(rig.client->ClientInfo().JoinGameFlag());
     EXPECT_EQ(rig.window->mode, 1);
-    EXPECT_EQ(rig.TakeSent(), (Lines{"/exit", "/list"}));
+    EXPECT_EQ(rig.TakeSent(), (Lines{"/exit", "/list", "/member"}));
 
     rig.client->SendCommand("/disconnect bye");
     rig.Arrive("/ack disconnect");
@@ -139,15 +140,12 @@ TEST_F(ClientCommand, LobbyWordsReachTheWindow) {
         {"/status g1 5", {"SetGameList 2 g1|PlayGame|"}},
         {"/status g1 9", {"SetGameList 2 g1|9|"}},
         {"/status g1 Isle\r\n1.5\r\nMe\r\n2", {"SetGameList 4 g1||Isle"}},
-        {"/join Ann", {"WriteChat 1 Ann が参加しました。", "SetMemberList 1 Ann"}},
-        {"/exit Ann", {"WriteChat 1 Ann が退出しました。", "SetMemberList 2 Ann"}},
-        {"/team 3", {"SetGameListTeam 3 "}},
-        {"/team 3 B", {"SetGameListTeam 3 B"}},
+        {"/status g1 Isle\r\n1.5\r\nMe", {"SetGameList 4 g1||Isle"}},
+        {"/status g1 Isle\r\n1.5", {}},
         {"/system 0 Welcome", {"WriteChat -1 0 Welcome"}},
         {"/system -2 Note", {"WriteChat -1 -2 Note"}},
         {"/nak Start", {"WriteChat -1 /Start が否定されました。"}},
         {"/unknown words", {}},
-        {"/map Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
     };
     for (const auto& c : cases) {
         rig.Arrive(c.line);
@@ -157,14 +155,60 @@ TEST_F(ClientCommand, LobbyWordsReachTheWindow) {
     EXPECT_EQ(rig.window->mode, 1);
 }
 
-TEST_F(ClientCommand, StatusInAGameRoomSetsOnlyTheRoomMap) {
+TEST_F(ClientCommand, RoomWordsReachTheRoomView) {
     rig.LogOn();
     rig.client->SendCommand("/join g1 0.0602");
     rig.Arrive("/ack join");
     rig.window->Take();
-    rig.Arrive("/status g1 5");
-    rig.Arrive("/status Isle\r\n1.5\r\nMe\r\n2");
-    EXPECT_EQ(rig.window->Take(), Lines{"SetGameListMap Isle\t1.5\tMe\t2"});
+    const struct {
+        std::string line;
+        Lines calls;
+    } cases[] = {
+        {"/join Ann", {"WriteChat 1 Ann が参加しました。", "SetMemberList 1 Ann"}},
+        {"/exit Ann", {"WriteChat 1 Ann が退出しました。", "SetMemberList 2 Ann"}},
+        {"/team 3", {"SetGameListTeam 3 "}},
+        {"/team 3 B", {"SetGameListTeam 3 B"}},
+        {"/team 4 B", {"SetGameListTeam 4 B"}},
+        {"/team 0 B", {"SetGameListTeam 0 B"}},
+        {"/team 5 B", {}},
+        {"/map Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
+        // In a room the whole argument of "status" is the room's map, from three lines on.
+        {"/status Isle\r\n1.5\r\nMe", {"SetGameListMap Isle\t1.5\tMe"}},
+    };
+    for (const auto& c : cases) {
+        rig.Arrive(c.line);
+        EXPECT_EQ(rig.window->Take(), c.calls) << c.line;
+    }
+    EXPECT_EQ(rig.window->mode, LobbyGameRoom);
+}
+
+// Outside the lobby map information fills the room view, and every other reply to the room's
+// state request is shown on the system page, whichever form the server gives it.
+TEST_F(ClientCommand, StatusOutsideTheLobbySetsTheRoomMapOrShowsWhatCame) {
+    const struct {
+        std::string line;
+        Lines calls;
+    } cases[] = {
+        {"/status Isle\r\n1.5\r\nMe\r\n2", {"SetGameListMap Isle\t1.5\tMe\t2"}},
+        {"/status g1 5", {"WriteChat -1 g1 PlayGame"}},
+        {"/status g1 0", {"WriteChat -1 g1 Create"}},
+        {"/status g1 9", {"WriteChat -1 g1 9"}},
+        {"/status PlayGame", {"WriteChat -1 PlayGame"}},
+        {"/status g1 playing now", {"WriteChat -1 g1 playing now"}},
+        {"/system 0 ゲーム g1 の状態は Create です。", {"WriteChat -1 0 ゲーム g1 の状態は Create です。"}},
+        {"/status", {}},
+    };
+    rig.LogOn();
+    rig.client->SendCommand("/join g1 0.0602");
+    rig.Arrive("/ack join");
+    for (std::int32_t mode : {LobbyGameRoom, LobbyMapConfirm, LobbyPlaying, LobbyAfterGame}) {
+        rig.window->ChangeMode(mode, "");
+        rig.window->Take();
+        for (const auto& c : cases) {
+            rig.Arrive(c.line);
+            EXPECT_EQ(rig.window->Take(), c.calls) << mode << " " << c.line;
+        }
+    }
 }
 
 TEST_F(ClientCommand, LinesWithMissingOrNonNumericFieldsChangeNothing) {
@@ -186,15 +230,20 @@ TEST_F(ClientCommand, LinesWithMissingOrNonNumericFieldsChangeNothing) {
 
 TEST_F(ClientCommand, NakForStartReturnsToTheRoomAndAsksForItAgain) {
     rig.LogOn();
+    rig.client->SendCommand("/join g1 0.0602");
+    rig.Arrive("/ack join");
+    rig.window->ChangeMode(LobbyMapConfirm, "");
     rig.client->SendCommand("/start");
     rig.TakeSent();
     rig.Arrive("/nak start");
     EXPECT_EQ(rig.window->mode, 2);
     EXPECT_EQ(rig.TakeSent(), (Lines{"/member", "/status map", "/team 1", "/team 2", "/team 3",
                                      "/team 4"}));
+    ASSERT_FALSE(rig.window->pages[1].empty());
     EXPECT_EQ(rig.window->pages[1].back(), "/start が否定されました。");
     // An error box that follows names the refused command.
     EXPECT_EQ(rig.client->LastCommand(), "start");
+    rig.window->ChangeMode(LobbyPlaying, "");
     rig.Arrive("/nak change");
     EXPECT_EQ(rig.window->mode, 8);
 }

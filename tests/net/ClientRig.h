@@ -96,6 +96,10 @@ public:
         e.GetSaveConfirm = [this](std::int32_t t, const std::string& s) {
             events.push_back("GetSaveConfirm " + std::to_string(t) + " " + s);
         };
+        e.GetSetUpSaveConfirm = [this](std::int32_t t, const std::string& s) {
+            events.push_back("GetSetUpSaveConfirm " + std::to_string(t) + " " + s);
+            return false;
+        };
         e.GetChange = [this](std::int32_t t, const std::string& s) {
             events.push_back("GetChange " + std::to_string(t) + " " + s);
         };

@@ -83,6 +83,8 @@ public:
     void SetPanelText(std::string_view key, const std::string& text) override {
         panels[std::string(key)] = text;
     }
+    // The panel's text is the main window's; here the map it shows.
+    void ShowMapInPanel(const model::MapData& map) override { panels["map"] = map.MapName(); }
     void SetItemEnabled(std::string_view name, bool enabled) override {
         items[std::string(name)] = enabled;
     }

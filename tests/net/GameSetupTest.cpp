@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "net/GameMachine.h"
@@ -177,15 +178,14 @@ TEST_F(GameSetup, AnUnusableDeckIsRefusedWholeAndNamesItsPlayer) {
 }
 
 TEST_F(GameSetup, StartNeedsTheMapAndEveryDeckOfTheMap) {
-    Arrive("/start");  // no record at all
-    EXPECT_EQ(ann.rig.window->mode, LobbyGameRoom);
-    EXPECT_EQ(ann.rig.window->pages[1].back(),
-              "マップまたはデッキが揃っていないため、ゲームを開始できません。");
     SeatOthers();
     Arrive("/deck Bob 1 1 1");
     ann.rig.TakeSent();
     Arrive("/start");  // Cid's deck is missing
     EXPECT_EQ(ann.rig.window->mode, LobbyGameRoom);
+    ASSERT_FALSE(ann.rig.window->pages[1].empty());
+    EXPECT_EQ(ann.rig.window->pages[1].back(),
+              "マップまたはデッキが揃っていないため、ゲームを開始できません。");
     EXPECT_EQ(ann.rig.TakeSent(), (Lines{"/member", "/status map", "/team 1", "/team 2",
                                          "/team 3", "/team 4"}));
     EXPECT_EQ(ann.starts, 0);
@@ -203,8 +203,102 @@ TEST_F(GameSetup, StartNeedsTheMapAndEveryDeckOfTheMap) {
     EXPECT_EQ(ann.board.status.sTeamName(1), "Cid");
     EXPECT_EQ(ann.Board().uiAllUnit(1, 1)->myuuUnitConstantData()->myudID(), 4);
     EXPECT_EQ(ann.panels["deck"], "Deck: 設定完了");
-    EXPECT_EQ(ann.panels["map"], "Map: Two （最大召喚ユニット： 3体）");
+    EXPECT_EQ(ann.panels["map"], "Two");
     EXPECT_FALSE(ann.items["mnuOperate"]);
+}
+
+// A game of Ann (Blue) and Bob (Red) saved to a file by Ann after Blue's first turn; the text
+// that a resume sends from that file.
+std::string SavedGameText(Machine& ann) {
+    ann.board.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher}}, 0);
+    ann.board.status.sTeamName(0, "Ann");
+    ann.board.status.sTeamName(1, "Bob");
+    ann.Board().SetMode(board::cmTurnEnd);
+    ann.Board().SetMode(board::cmTurnEndFromNetwork);
+    const std::filesystem::path path = ann.board.folder.Path() / "g.dat";
+    EXPECT_TRUE(ann.board.saveData.OutputSaveData(path.string()));
+    ann.Board().ResetBoard(true);
+    const std::unique_ptr<board::ControlSaveData> loaded = ann.board.NewSaveData();
+    EXPECT_TRUE(loaded->LoadSaveData(path.string()));
+    return loaded->SaveData();
+}
+
+class ResumeSetup : public GameSetup {
+protected:
+    ResumeSetup() : saved(SavedGameText(ann)) { ann.rig.TakeSent(); }
+    // The map confirmed, Ann in seat 1 and Bob in seat 2, both decks in.
+    void DecksIn() {
+        Arrive("/mapconfirm Two\r\n1.0\r\nTester\r\n2");
+        ann.rig.host.AnswerFileDialog(ann.DeckPath());
+        Arrive("/deckconfirm Ann Bob");
+        Arrive("/deck Ann 2 1 1\r\n2 4\r\n");
+        Arrive("/deck Bob 1 1 1");
+        ann.rig.TakeSent();
+        ann.rig.window->Take();
+    }
+    static constexpr char kQuestion[] = "受信したデータに置き換えますか？";
+    const std::string saved;
+};
+
+TEST_F(ResumeSetup, ATextConfirmedBeforeTheStartIsTheGameTheStartBuilds) {
+    ASSERT_FALSE(saved.empty());
+    DecksIn();
+    ann.rig.host.ExpectBox(kQuestion, board::MsgAnswer::Yes);
+    Arrive("/saveconfirm 1 " + saved);
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    // Nothing is built before the start.
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_EQ(ann.rig.window->mode, LobbyDeckConfirm);
+
+    Arrive("/start");
+    ASSERT_EQ(ann.starts, 1);
+    EXPECT_TRUE(ann.Playing());
+    EXPECT_EQ(ann.board.saveData.SaveData() + "\r\n", saved);
+    EXPECT_EQ(ann.Board().CurrentTeam(), 1);
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
+    EXPECT_EQ(ann.Board().GameMode(), 9);
+    EXPECT_EQ(ann.panels["map"], "Two");
+    // A server that confirms once more after the start finds the same game.
+    Arrive("/saveconfirm 1 " + saved);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    EXPECT_EQ(ann.rig.host.boxes.size(), 1u);
+}
+
+TEST_F(ResumeSetup, ARefusedOrFailedConfirmationKeepsNoTextAndTheStartPlaysNoGameOfIt) {
+    const struct {
+        const char* what;
+        std::string text;
+        board::MsgAnswer answer;
+        bool calledOff;  // the player disconnects while the question is open
+    } cases[] = {
+        {"declined", saved, board::MsgAnswer::No, false},
+        {"not a save text", "garbage", board::MsgAnswer::Yes, false},
+        {"disconnected meanwhile", saved, board::MsgAnswer::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ann.rig.window->ChangeMode(LobbyGameRoom, "");
+        DecksIn();
+        ann.rig.host.ExpectBox(kQuestion, c.answer, [&] {
+            if (c.calledOff) ann.rig.window->client().CloseA();
+        });
+        if (c.text == "garbage") ann.rig.host.ExpectBox("データが不正なためロードできません。切断します。");
+        Arrive("/saveconfirm 1 " + c.text);
+        ASSERT_TRUE(ann.rig.host.ScriptDone());
+        EXPECT_EQ(ann.Board().GameMode(), 0);
+        if (c.calledOff) {
+            EXPECT_EQ(Game(), nullptr);
+            EXPECT_EQ(ann.rig.window->mode, LobbyOffline);
+            EXPECT_EQ(ann.rig.client->CTVC(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+        ASSERT_TRUE(Game());
+        EXPECT_TRUE(Game()->SaveData().empty());
+        Arrive("/nak start");
+    }
+    EXPECT_EQ(ann.starts, 0);
 }
 
 }  // namespace

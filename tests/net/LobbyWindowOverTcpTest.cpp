@@ -18,26 +18,35 @@ namespace {
 
 using testsupport::LobbyServer;
 
+// One client with the real lobby window, wired to the test server as the program wires it.
+struct WindowRig {
+    explicit WindowRig(LobbyServer& server) {
+        rig.realWindow = [this](LobbyClientPort& port) {
+            LobbyWindowServices services;
+            services.Host = &rig.host;
+            services.VersionMinor = 1;
+            auto made = std::make_unique<frmConnectionClient>(port, std::move(services));
+            window = made.get();
+            return made;
+        };
+        rig.realSocket = [] { return std::make_unique<QtSocket>(); };
+        rig.editDialog = [&server](TCLIENT_INFO& r) {
+            r.HandleName = "Ann";
+            r.RemoteIP = "127.0.0.1";
+            r.RemotePort = server.Port();
+        };
+        rig.Create();
+    }
+    test::ClientRig rig;
+    frmConnectionClient* window = nullptr;
+};
+
 TEST(LobbyWindowOverTcp, ChatShowsMarkupAsTextAndClosingTheWindowEndsPlay) {
     LobbyServer server;
     ASSERT_TRUE(server.Start());
-    test::ClientRig rig;
-    frmConnectionClient* window = nullptr;
-    rig.realWindow = [&](LobbyClientPort& port) {
-        LobbyWindowServices services;
-        services.Host = &rig.host;
-        services.VersionMinor = 1;
-        auto made = std::make_unique<frmConnectionClient>(port, std::move(services));
-        window = made.get();
-        return made;
-    };
-    rig.realSocket = [] { return std::make_unique<QtSocket>(); };
-    rig.editDialog = [&](TCLIENT_INFO& r) {
-        r.HandleName = "Ann";
-        r.RemoteIP = "127.0.0.1";
-        r.RemotePort = server.Port();
-    };
-    rig.Create();
+    WindowRig windowRig(server);
+    test::ClientRig& rig = windowRig.rig;
+    frmConnectionClient* window = windowRig.window;
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
 
@@ -59,6 +68,39 @@ TEST(LobbyWindowOverTcp, ChatShowsMarkupAsTextAndClosingTheWindowEndsPlay) {
     EXPECT_EQ(rig.events, (std::vector<std::string>{"Connect", "ConnectClose", "Unloaded"}));
     // The server sees the connection go.
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return server.Connections().empty(); }));
+}
+
+// "Game情報" in a room shows the room's state on the system page, whether the server answers
+// with a status line or with a system line.
+TEST(LobbyWindowOverTcp, GameInformationShowsTheRoomStateInEitherFormOfTheReply) {
+    const struct {
+        bool asSystemLine;
+        const char* shown;
+    } cases[] = {
+        {false, "g1 Create"},
+        {true, "0 ゲーム g1 の状態は Create です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        LobbyServer server;
+        ASSERT_TRUE(server.Start());
+        LobbyServer::Options options;
+        options.statusAsSystemLine = c.asSystemLine;
+        server.SetOptions(options);
+        WindowRig windowRig(server);
+        frmConnectionClient* window = windowRig.window;
+        ASSERT_NE(window, nullptr);
+        window->Item("mnuFileConnect")->trigger();
+        ASSERT_TRUE(LobbyServer::PumpUntil([&] { return window->myChatGameMode() == 1; }));
+        windowRig.rig.client->SendCommand("/create g1 0.0602");
+        ASSERT_TRUE(LobbyServer::PumpUntil([&] { return window->myChatGameMode() == 2; }));
+
+        window->Item("mnuCommandStatusMode")->trigger();
+        QPlainTextEdit* systemPage = window->txtOutputMsg(3);
+        EXPECT_TRUE(LobbyServer::PumpUntil(
+            [&] { return systemPage->toPlainText().contains(QString::fromUtf8(c.shown)); }));
+        EXPECT_TRUE(windowRig.rig.host.boxes.empty());
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "net/GameMachine.h"
+#include "platform/CodePage.h"
 
 namespace vasq::net {
 namespace {
@@ -89,6 +92,49 @@ TEST_F(Bridge, SaveConfirmationAnswersAndTakesOverOnlyWhatCanBePlayedHere) {
     EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
     EXPECT_EQ(ann.SaveText(), running);
     EXPECT_TRUE(ann.rig.host.ScriptDone());
+}
+
+TEST_F(Bridge, TheTextOfAFileJustSavedHereIsTheRunningGame) {
+    // A turn handed over, so that the running game's text is not that of its start.
+    ann.Board().ExecuteSummon(1, 1, false);
+    Arrive("/game Summon 1 1");
+    ann.Board().SetMode(board::cmTurnEnd);
+    Arrive("/turn");
+    ann.rig.TakeSent();
+    const std::string path = (ann.board.folder.Path() / "Save" / "g.dat").string();
+    std::filesystem::create_directories(ann.board.folder.Path() / "Save");
+    ASSERT_TRUE(ann.board.saveData.OutputSaveData(path));
+    const std::unique_ptr<board::ControlSaveData> loaded = ann.board.NewSaveData();
+    ASSERT_TRUE(loaded->LoadSaveData(path));
+    // The file's own text and the text that a resume sends from it.
+    for (const std::string& text : {platform::AnsiToUtf8(ann.board.folder.Read("Save/g.dat")),
+                                    loaded->SaveData()}) {
+        Arrive("/saveconfirm 3 " + text);
+        EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+        EXPECT_TRUE(ann.rig.host.boxes.empty());
+    }
+    // Taken over, the file's text is the running game's: a second confirmation asks nothing.
+    std::string other = loaded->SaveData();
+    other.replace(other.find("\r\n1,1\r\n"), 7, "\r\n0,1\r\n");
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
+    Arrive("/saveconfirm 0 " + other);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    Arrive("/saveconfirm 0 " + other);
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/ack save"});
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+}
+
+TEST_F(Bridge, AGameClosedWhileTheSaveQuestionIsOpenIsNotRestarted) {
+    std::string other = ann.SaveText();
+    other.replace(other.find("\r\n0,1\r\n"), 7, "\r\n1,1\r\n");
+    // The player closes the game (ゲーム終了) while the question is open.
+    ann.rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes,
+                           [&] { ann.Board().ResetBoard(true); });
+    Arrive("/saveconfirm 1 " + other);
+    EXPECT_TRUE(ann.rig.host.ScriptDone());
+    EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
+    EXPECT_EQ(ann.Board().GameMode(), 0);
+    EXPECT_FALSE(ann.board.status.IsNetworkGame());
 }
 
 TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {

@@ -1,11 +1,12 @@
 // Whole network games over loopback TCP against the test lobby server: two and three machines
 // in one process, each with its own board, game status, save data, client and main window
 // stand-in. Set-up, relayed play, turn hand-overs, the end, a second game, a resumed game, a
-// cut connection, and hostile lines; with whole, one-byte and coalesced delivery.
+// cut connection, and hostile lines; against every server variant (ServerVariants.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "board/GameCommand.h"
@@ -17,19 +18,23 @@ namespace {
 
 using board::GameCommand;
 using test::Machine;
+using test::ServerVariant;
 using test::Table;
 using testsupport::LobbyServer;
 using vasq::test::kArcher;
 using vasq::test::kKnight;
 using vasq::test::kScorpion;
 
-class NetworkGameOverTcp : public ::testing::TestWithParam<LobbyServer::Delivery> {};
+class NetworkGameOverTcp : public ::testing::TestWithParam<ServerVariant> {};
 
 // The first game of Blue (Ann) and Red (Bob) on "Two", up to Blue's second turn; the save text
 // at its end.
 std::string PlayFirstGame(Table& table, Machine& ann, Machine& bob) {
     const std::vector<Machine*> both = {&ann, &bob};
     EXPECT_TRUE(table.OpenRoom("g1", both));
+    table.CheckRoomSetUp("g1", both);
+    bob.Say("good luck");
+    EXPECT_TRUE(Table::WaitPage(ann, 3, table.variant.Chat("Bob", "good luck")));
     EXPECT_TRUE(table.Start(both));
     if (::testing::Test::HasFailure()) return {};
     EXPECT_EQ(ann.board.status.MyTeam(), 0);
@@ -70,19 +75,17 @@ std::string PlayFirstGame(Table& table, Machine& ann, Machine& bob) {
     return before;
 }
 
-TEST(NetworkGameOverTcp, EveryDeliveryEndsTheSameGameWithTheSameSaveText) {
+TEST(NetworkGameOverTcp, EveryServerVariantEndsTheSameGameWithTheSameSaveText) {
     std::vector<std::string> endings;
-    for (LobbyServer::Delivery delivery : {LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
-                                           LobbyServer::Delivery::Coalesced}) {
-        SCOPED_TRACE(static_cast<int>(delivery));
-        Table table(delivery);
+    for (const ServerVariant& variant : test::ServerVariants()) {
+        SCOPED_TRACE(variant.name);
+        Table table(variant);
         Machine& ann = table.Add("Ann", {kKnight, kArcher});
         Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
         endings.push_back(PlayFirstGame(table, ann, bob));
         ASSERT_FALSE(::testing::Test::HasFailure());
+        EXPECT_EQ(endings.back(), endings.front());
     }
-    EXPECT_EQ(endings[1], endings[0]);
-    EXPECT_EQ(endings[2], endings[0]);
 }
 
 TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectionIsCut) {
@@ -131,7 +134,10 @@ TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectio
     EXPECT_EQ(bob.ends, 0);
 }
 
-TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
+// The first game saved to a file by Ann at the start of Red's turn, ended, and resumed from
+// that file in a new room; the server confirms the save text before or after the start.
+TEST_P(NetworkGameOverTcp, ASavedFileIsResumedThroughASaveConfirmation) {
+    const bool confirmBeforeStart = GetParam().options.saveConfirmBeforeStart;
     Table table(GetParam());
     Machine& ann = table.Add("Ann", {kKnight, kArcher});
     Machine& bob = table.Add("Bob", {kKnight, kArcher, kScorpion});
@@ -139,8 +145,9 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     const std::vector<Machine*> both = {&ann, &bob};
     table.EndTurn(ann, both);
     ASSERT_FALSE(HasFailure());
-    // The state as handed over at the start of Red's turn, saved by Ann.
     const std::string saved = ann.SaveText();
+    const std::filesystem::path file = ann.board.folder.Path() / "g.dat";
+    ASSERT_TRUE(ann.board.saveData.OutputSaveData(file.string()));
 
     ann.rig.host.ExpectBox("ゲームが終了しました。");
     bob.Say("/exit");
@@ -149,17 +156,20 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     ann.Say("/exit");
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.rig.window->mode == LobbyInLobby; }));
 
-    // The resumed room starts a fresh game, then confirms the saved text: every machine takes
-    // it over and goes on at the saved turn with its own army.
-    ASSERT_TRUE(table.OpenRoom("g2", both, saved));
+    // The resume sends the file's text as the lobby reads it; every machine is asked once,
+    // takes it over and goes on at the saved turn with its own army.
+    const std::unique_ptr<board::ControlSaveData> loaded = ann.board.NewSaveData();
+    ASSERT_TRUE(loaded->LoadSaveData(file.string()));
+    ASSERT_TRUE(table.OpenRoom("g2", both, loaded->SaveData()));
     for (Machine* m : both) m->rig.host.ExpectBox("受信したデータに置き換えますか？", board::MsgAnswer::Yes);
     ASSERT_TRUE(table.Start(both));
     ASSERT_TRUE(LobbyServer::PumpUntil([&] {
-        return ann.confirmations == 1 && bob.confirmations == 1 &&
+        return ann.confirmations + bob.confirmations == (confirmBeforeStart ? 0 : 2) &&
                table.server.State("g2") == LobbyServer::StatePlayGame;
     }));
     for (Machine* m : both) {
         EXPECT_TRUE(m->rig.host.ScriptDone());
+        EXPECT_EQ(m->starts, 2);
         EXPECT_EQ(m->SaveText(), saved);
         EXPECT_EQ(m->Board().CurrentTeam(), 1);
         EXPECT_TRUE(m->Playing());
@@ -167,6 +177,17 @@ TEST_P(NetworkGameOverTcp, ASavedGameIsResumedThroughASaveConfirmation) {
     EXPECT_EQ(ann.board.status.MyTeam(), 0);
     EXPECT_EQ(bob.board.status.MyTeam(), 1);
     EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+
+    // Confirmed once more, the file's text is the running game's: nobody is asked again.
+    const std::size_t annsLines = table.server.LinesFrom("Ann").size();
+    const std::size_t bobsLines = table.server.LinesFrom("Bob").size();
+    ASSERT_TRUE(table.server.RequestSaveConfirm("g2"));
+    ASSERT_TRUE(LobbyServer::PumpUntil([&] {
+        return table.server.LinesFrom("Ann").size() > annsLines &&
+               table.server.LinesFrom("Bob").size() > bobsLines;
+    }));
+    EXPECT_EQ(table.server.LinesFrom("Ann").back(), "/ack save");
+    EXPECT_EQ(table.server.LinesFrom("Bob").back(), "/ack save");
     table.Play(bob, GameCommand::Move(13, 18), both);
     table.EndTurn(bob, both);
 }
@@ -178,6 +199,7 @@ TEST_P(NetworkGameOverTcp, ThreeMachinesPlayUntilOneIsCut) {
     Machine& cid = table.Add("Cid", {kKnight});
     const std::vector<Machine*> all = {&ann, &bob, &cid};
     ASSERT_TRUE(table.OpenRoom("g3", all));
+    table.CheckRoomSetUp("g3", all);
     ASSERT_TRUE(table.Start(all));
     EXPECT_EQ(cid.board.status.MyTeam(), 2);
     EXPECT_EQ(ann.board.status.sTeamName(2), "Cid");
@@ -199,19 +221,8 @@ TEST_P(NetworkGameOverTcp, ThreeMachinesPlayUntilOneIsCut) {
     EXPECT_TRUE(cid.Playing());
 }
 
-std::string DeliveryName(const ::testing::TestParamInfo<LobbyServer::Delivery>& info) {
-    switch (info.param) {
-        case LobbyServer::Delivery::Whole: return "Whole";
-        case LobbyServer::Delivery::OneByte: return "OneByte";
-        case LobbyServer::Delivery::Coalesced: return "Coalesced";
-    }
-    return "Other";
-}
-
-INSTANTIATE_TEST_SUITE_P(Deliveries, NetworkGameOverTcp,
-                         ::testing::Values(LobbyServer::Delivery::Whole, LobbyServer::Delivery::OneByte,
-                                           LobbyServer::Delivery::Coalesced),
-                         DeliveryName);
+INSTANTIATE_TEST_SUITE_P(Servers, NetworkGameOverTcp, ::testing::ValuesIn(test::ServerVariants()),
+                         test::VariantName);
 
 }  // namespace
 }  // namespace vasq::net

@@ -1,6 +1,6 @@
 // The network client over loopback TCP with the real Qt socket, against the test lobby server:
 // logon with a taken name, chat on the three channels, rooms, seats, the map, leaving, and cut
-// connections; with whole, one-byte and coalesced delivery.
+// connections; against every server variant (ServerVariants.h).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "net/ClientRig.h"
 #include "net/QtSocket.h"
+#include "net/ServerVariants.h"
 #include "support/lobby/LobbyServer.h"
 
 namespace vasq::net {
@@ -28,11 +29,11 @@ bool Has(const Lines& lines, const std::string& line) {
 
 // One client of the game with a real socket, logging on to the server as handle.
 struct Player {
-    Player(quint16 port, std::string handle, std::string host = "127.0.0.1") {
+    Player(quint16 port, std::string handle) {
         rig.realSocket = [] { return std::make_unique<QtSocket>(); };
         rig.editDialog = [=](TCLIENT_INFO& r) {
             r.HandleName = handle;
-            r.RemoteIP = host;
+            r.RemoteIP = "127.0.0.1";
             r.RemotePort = port;
         };
         rig.Create();
@@ -54,18 +55,21 @@ struct Player {
     test::ClientRig rig;
 };
 
-class OverTcp : public ::testing::TestWithParam<LobbyServer::Delivery> {
+class OverTcp : public ::testing::TestWithParam<test::ServerVariant> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.Start());
-        server.SetDelivery(GetParam());
+        server.SetDelivery(GetParam().delivery);
+        server.SetOptions(GetParam().options);
+    }
+    std::string Chat(const std::string& handle, const std::string& text) const {
+        return GetParam().Chat(handle, text);
     }
     LobbyServer server;
 };
 
 TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
-    // Ann reaches the server through "localhost", whatever it resolves to first.
-    Player ann(server.Port(), "Ann", "localhost");
+    Player ann(server.Port(), "Ann");
     Player bob(server.Port(), "Bob");
     Player cid(server.Port(), "Ann");
 
@@ -87,7 +91,7 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
 
     // Lobby chat reaches everyone in the lobby, the sender included.
     ann.Say("hello <b>all</b>");
-    for (Player* p : {&ann, &bob, &cid}) ASSERT_TRUE(p->WaitPage(2, "<Ann> hello <b>all</b>"));
+    for (Player* p : {&ann, &bob, &cid}) ASSERT_TRUE(p->WaitPage(2, Chat("Ann", "hello <b>all</b>")));
 
     // Ann opens a room; Bob lists the games and joins.
     ann.Say("/create g1 0.0602");
@@ -116,10 +120,10 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
     bob.Say("in room");
     ann.Say("own side", true);
     cid.Say("lobby only");
-    ASSERT_TRUE(ann.WaitPage(3, "<Bob> in room"));
-    ASSERT_TRUE(bob.WaitPage(3, "<Bob> in room"));
-    ASSERT_TRUE(ann.WaitPage(4, "<Ann> own side"));
-    ASSERT_TRUE(cid.WaitPage(2, "<Cid> lobby only"));
+    ASSERT_TRUE(ann.WaitPage(3, Chat("Bob", "in room")));
+    ASSERT_TRUE(bob.WaitPage(3, Chat("Bob", "in room")));
+    ASSERT_TRUE(ann.WaitPage(4, Chat("Ann", "own side")));
+    ASSERT_TRUE(cid.WaitPage(2, Chat("Cid", "lobby only")));
 
     // Bob leaves the room, then Cid leaves with a message.
     bob.Say("/exit");
@@ -134,24 +138,22 @@ TEST_P(OverTcp, ThreePlayersChatPlayRoomsAndLeave) {
 
     // Leave notices reach every user, in a room or not.
     EXPECT_EQ(ann.rig.window->pages[2],
-              (Lines{"Bob が接続しました。", "Cid が接続しました。", "<Ann> hello <b>all</b>",
+              (Lines{"Bob が接続しました。", "Cid が接続しました。", Chat("Ann", "hello <b>all</b>"),
                      "Cid 「bye」 切断しました。"}));
-    EXPECT_EQ(ann.rig.window->pages[3], (Lines{"Bob が参加しました。", "<Bob> in room",
+    EXPECT_EQ(ann.rig.window->pages[3], (Lines{"Bob が参加しました。", Chat("Bob", "in room"),
                                                "Bob が退出しました。"}));
-    EXPECT_EQ(ann.rig.window->pages[4], Lines{"<Ann> own side"});
+    EXPECT_EQ(ann.rig.window->pages[4], Lines{Chat("Ann", "own side")});
     EXPECT_EQ(bob.rig.window->pages[2],
-              (Lines{"Cid が接続しました。", "<Ann> hello <b>all</b>", "Cid 「bye」 切断しました。"}));
-    EXPECT_EQ(bob.rig.window->pages[3], Lines{"<Bob> in room"});
+              (Lines{"Cid が接続しました。", Chat("Ann", "hello <b>all</b>"), "Cid 「bye」 切断しました。"}));
+    EXPECT_EQ(bob.rig.window->pages[3], Lines{Chat("Bob", "in room")});
     EXPECT_TRUE(bob.rig.window->pages[4].empty());
     EXPECT_EQ(cid.rig.window->pages[2],
-              (Lines{"<Ann> hello <b>all</b>", "<Cid> lobby only"}));
+              (Lines{Chat("Ann", "hello <b>all</b>"), Chat("Cid", "lobby only")}));
     EXPECT_TRUE(cid.rig.window->pages[3].empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Deliveries, OverTcp,
-                         ::testing::Values(LobbyServer::Delivery::Whole,
-                                           LobbyServer::Delivery::OneByte,
-                                           LobbyServer::Delivery::Coalesced));
+INSTANTIATE_TEST_SUITE_P(Servers, OverTcp, ::testing::ValuesIn(test::ServerVariants()),
+                         test::VariantName);
 
 // A connection cut by the server in each state returns to mode 0 and reports the close.
 class CutConnection : public ::testing::TestWithParam<int> {};

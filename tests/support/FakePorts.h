@@ -73,8 +73,9 @@ private:
 
 class FakeMainWindow : public board::MainWindowPort {
 public:
-    // Every mode told, in order.
+    // Every mode told, in order, and those of them told as refused.
     std::vector<std::int32_t> modes;
+    std::vector<std::int32_t> refusedModes;
     // Name of the unit shown by each DisplayStatus; "" when called without a unit.
     std::vector<std::string> statusShown;
     // Hit points of the unit of the last DisplayStatus; -1 without a unit.
@@ -83,7 +84,10 @@ public:
     std::map<MenuItem, bool> menuEnabled;
     MousePointer pointer = MousePointer::Default;
     std::vector<MousePointer> pointerHistory;
-    void NowGameMode(std::int32_t Mode) override { modes.push_back(Mode); }
+    void NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) override {
+        modes.push_back(Mode);
+        if (Verdict == board::ModeVerdict::Refused) refusedModes.push_back(Mode);
+    }
     void DisplayStatus(const model::UnitInformation* UnitInfo) override;
     void SetMenuVisible(MenuItem item, bool visible) override { menuVisible[item] = visible; }
     void SetMenuEnabled(MenuItem item, bool enabled) override { menuEnabled[item] = enabled; }

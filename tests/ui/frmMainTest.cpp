@@ -107,7 +107,7 @@ std::string PhaseStates(const frmMain& window) {
 using Step = std::function<void(frmMain&)>;
 
 Step Mode(std::int32_t mode) {
-    return [mode](frmMain& window) { window.NowGameMode(mode); };
+    return [mode](frmMain& window) { window.NowGameMode(mode, board::ModeVerdict::Taken); };
 }
 
 Step Disable(const char* name) {
@@ -200,12 +200,32 @@ TEST_F(MainWindowTest, EveryModeWritesItsWordAndOnlyStartAndGameOverChangeTheMen
     };
     for (const ModeCase& c : cases) {
         frmMain& window = Load();
-        if (c.mode != 1) window.NowGameMode(1);  // a game on the board, so game over shows
+        // A game on the board, so game over shows.
+        if (c.mode != 1) window.NowGameMode(1, board::ModeVerdict::Taken);
         const std::string before = PhaseStates(window);
-        window.NowGameMode(c.mode);
+        window.NowGameMode(c.mode, board::ModeVerdict::Taken);
         EXPECT_EQ(window.PanelText("status"), c.word) << c.mode;
         EXPECT_EQ(PhaseStates(window) != before, c.menusChange) << c.mode;
     }
+}
+
+TEST_F(MainWindowTest, RefusedRequestLeavesTheWordAndTheMenusWhateverTheBoardHolds) {
+    // The board passes its verdict with the request; the window does not ask the board, which
+    // holds no game here.
+    frmMain& window = Load();
+    ASSERT_EQ(window.gSpriteMap()->GameMode(), board::cmNoGame);
+    window.NowGameMode(1, board::ModeVerdict::Taken);
+    window.NowGameMode(8, board::ModeVerdict::Taken);
+    const std::string menus = PhaseStates(window);
+    for (std::int32_t mode : {16, 10, 14, 0}) {
+        SCOPED_TRACE(mode);
+        window.NowGameMode(mode, board::ModeVerdict::Refused);
+        EXPECT_EQ(window.PanelText("status"), "GO!");
+        EXPECT_EQ(PhaseStates(window), menus);
+    }
+    window.NowGameMode(16, board::ModeVerdict::Taken);
+    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    EXPECT_FALSE(window.ItemVisible("mnuGame"));
 }
 
 // --- Board menu items ---

@@ -25,7 +25,7 @@ namespace {
 constexpr qsizetype kMaxMessageBytes = 8 * 1024 * 1024;
 
 enum RefusalCode { kBadLine = 1, kNotNow = 2, kUnknown = 3, kHandleTaken = 4, kGameTaken = 5,
-                   kVersion = 6 };
+                   kVersion = 6, kNotOwner = 7 };
 
 const char* RefusalText(int code) {
     switch (code) {
@@ -35,8 +35,15 @@ const char* RefusalText(int code) {
     case kHandleTaken: return "そのハンドルネームは既に使われています。";
     case kGameTaken: return "同じ名前のゲームが既にあります。";
     case kVersion: return "バージョンが違います。";
+    case kNotOwner: return "ゲームを作成した人だけが実行できます。";
     }
     return "";
+}
+
+const char* StateName(int state) {
+    static constexpr const char* kNames[] = {"Create", "StartConfirm", "MapConfirm", "DeckConfirm",
+                                             "SaveDataConfirm", "PlayGame", "EndGame"};
+    return state >= 0 && state <= 6 ? kNames[state] : "";
 }
 
 // Splits at the first blank; the second part keeps its blanks, has is false with no blank.
@@ -219,8 +226,6 @@ void LobbyServer::SetDelivery(int connection, Delivery mode) {
         Pump(connection);
     }
 }
-
-void LobbyServer::SetSaveConfirmBeforeStart(bool before) { saveConfirmBeforeStart_ = before; }
 
 bool LobbyServer::Send(int connection, const std::string& text) {
     Connection* c = Find(connection);
@@ -650,6 +655,10 @@ void LobbyServer::OnStatus(Connection& c, const std::string& arg) {
     if (fields.size() == 1 && (fields[0] == "map" || fields[0] == "mode")) {
         if (!own) return refuse(kNotNow);
         if (fields[0] == "map") return SendLine(c, "status", own->mapInfo);
+        if (options_.statusAsSystemLine) {
+            return SendLine(c, "system", "0 ゲーム " + own->name + " の状態は " +
+                                             StateName(own->state) + " です。");
+        }
         return SendLine(c, "status", own->name + " " + std::to_string(own->state));
     }
     if (fields.empty() || fields.size() > 2 || (fields.size() == 2 && fields[1] != "map")) {
@@ -668,7 +677,8 @@ void LobbyServer::OnChat(Connection& c, const std::string& arg) {
     if (!parts.has || (parts.head != "0" && parts.head != "1" && parts.head != "2")) {
         return refuse(kBadLine);
     }
-    const std::string relayed = parts.head + " <" + c.handle + "> " + parts.rest;
+    const std::string sender = options_.chatHandleInBrackets ? "<" + c.handle + ">" : c.handle;
+    const std::string relayed = parts.head + " " + sender + " " + parts.rest;
     Room* room = RoomOf(c);
     if (parts.head == "0") {
         for (Connection* u : LoggedOn()) {
@@ -764,7 +774,9 @@ void LobbyServer::SeatPlayer(Room& r, int seat, const std::string& player) {
 void LobbyServer::OnMap(Connection& c, const std::string& arg) {
     auto refuse = [&](int code) { Refuse(c, "map", code, RefusalText(code)); };
     Room* r = RoomOf(c);
-    if (!r || !r->Open()) return refuse(kNotNow);
+    if (!r) return refuse(kNotNow);
+    if (options_.ownerOnly && r->members.front() != c.handle) return refuse(kNotOwner);
+    if (!r->Open()) return refuse(kNotNow);
     const auto lines = SplitAt(arg, "\r\n");
     const long armies = lines.size() == 4 ? WholeNumber(lines[3]).value_or(0) : 0;
     const bool filled = std::none_of(lines.begin(), lines.end(),
@@ -781,9 +793,14 @@ void LobbyServer::OnMap(Connection& c, const std::string& arg) {
 }
 
 void LobbyServer::OnStart(Connection& c) {
-    auto refuse = [&](int code) { Refuse(c, "start", code, RefusalText(code)); };
     Room* r = RoomOf(c);
-    if (!r || !r->Open() || r->armies == 0) return refuse(kNotNow);
+    auto refuse = [&](int code) {
+        Refuse(c, "start", code, RefusalText(code));
+        if (r && options_.roomAgainAfterAbort) SendRoomView(c, *r);
+    };
+    if (!r) return refuse(kNotNow);
+    if (options_.ownerOnly && r->members.front() != c.handle) return refuse(kNotOwner);
+    if (!r->Open() || r->armies == 0) return refuse(kNotNow);
     for (int s = 1; s <= r->armies; ++s) {
         if (r->seats[s - 1].empty()) return refuse(kNotNow);
     }
@@ -804,11 +821,7 @@ void LobbyServer::OnAnswer(Connection& c, const std::string& word, const std::st
     if (!r) return;
     const bool accepted = word == "ack";
     if (arg.empty() && r->state == StateMapConfirm) {
-        if (!accepted) {
-            r->state = StateCreate;
-            ToRoom(*r, "nak", "start");
-            return;
-        }
+        if (!accepted) return AbortStart(*r);
         r->answered.insert(c.handle);
         if (!r->AllAnswered()) return;
         r->state = StateDeckConfirm;
@@ -838,7 +851,7 @@ void LobbyServer::OnDeck(Connection& c, const std::string& arg) {
 }
 
 void LobbyServer::AllDecksIn(Room& r) {
-    if (!r.resumed || !saveConfirmBeforeStart_) {
+    if (!r.resumed || !options_.saveConfirmBeforeStart) {
         r.started = true;
         r.state = StatePlayGame;
         ToRoom(r, "start");
@@ -862,8 +875,24 @@ void LobbyServer::FinishSaveConfirm(Room& r, bool accepted) {
     } else if (r.started) {
         EndGame(r);
     } else {
-        r.state = StateCreate;
-        ToRoom(r, "nak", "start");
+        AbortStart(r);
+    }
+}
+
+void LobbyServer::AbortStart(Room& r) {
+    r.state = StateCreate;
+    ToRoom(r, "nak", "start");
+    if (!options_.roomAgainAfterAbort) return;
+    for (const std::string& member : r.members) {
+        if (Connection* m = FindHandle(member)) SendRoomView(*m, r);
+    }
+}
+
+void LobbyServer::SendRoomView(Connection& c, const Room& r) {
+    if (!r.mapInfo.empty()) SendLine(c, "map", r.mapInfo);
+    for (int s = 1; s <= 4; ++s) {
+        const std::string& player = r.seats[s - 1];
+        SendLine(c, "team", std::to_string(s) + (player.empty() ? "" : " " + player));
     }
 }
 
@@ -903,8 +932,7 @@ void LobbyServer::LeaveRoom(Connection& c) {
     ToRoom(*r, "exit", name);
     if (seated) ToRoom(*r, "team", "0 " + name);
     if (r->SettingUp()) {
-        r->state = StateCreate;
-        ToRoom(*r, "nak", "start");
+        AbortStart(*r);
     } else if ((r->state == StatePlayGame && seated) ||
                (r->state == StateSaveConfirm && r->started)) {
         EndGame(*r);

@@ -28,6 +28,7 @@
 //   4 handle name in use (the client then asks for another name and logs on with "test")
 //   5 game name in use
 //   6 version differs from the room's
+//   7 not the room's owner (only with Options::ownerOnly)
 // The texts are short Japanese sentences (CP932 on the wire); tests should match the code.
 //
 // Logon
@@ -46,7 +47,10 @@
 //   "/member <game>"        -> the members of that room; unknown game: code 3.
 //   "/status <game>"        -> "/status <game> <state>" (state 0 to 6, below).
 //   "/status <game> map"    -> "/status <game> <map info>"; no map set: code 2.
-//   "/status mode"          -> in a room: "/status <own game> <state>"; in the lobby: code 2.
+//   "/status mode"          -> in a room: "/status <own game> <state>", or with
+//                              Options::statusAsSystemLine the system line
+//                              "/system 0 ゲーム <own game> の状態は <state name> です。" (state
+//                              name as below: Create, MapConfirm, ...); in the lobby: code 2.
 //   "/status map"           -> in a room: "/status <map info>" (no game name, as the client in
 //                              a room reads the whole argument as map information), or
 //                              "/status" alone when no map is set; in the lobby: code 2.
@@ -54,7 +58,8 @@
 //   5 PlayGame, 6 EndGame (after "end"); 1 is never used.
 //
 // Chat "/chat <channel> <text>" is relayed as "/chat <channel> <<sender>> <text>", i.e. the
-// text gets the sender's handle in angle brackets and a blank in front: "/chat 0 <Ann> hi".
+// text gets the sender's handle in angle brackets and a blank in front: "/chat 0 <Ann> hi"
+// (with Options::chatHandleInBrackets false the handle goes bare: "/chat 0 Ann hi").
 //   0 lobby: every logged-on user who is not in a room, and the sender (also when he is in a
 //     room and typed the line by hand).
 //   1 room: every member of the sender's room, sender included. Not in a room: code 2.
@@ -72,6 +77,8 @@
 //                                           other members. The version must equal the room's
 //                                           (compared as numbers, else as text): code 6.
 //                                           Only while the room is in state 0 or 6: code 2.
+//   The owner of a room is its first member in join order (the creator, then whoever joined
+//   next once he has gone).
 //   "/exit"                               -> "/ack exit" to the leaver, then to the others
 //                                           "/exit <name>", "/team 0 <name>" when he had a
 //                                           seat, and "/end" (game running) or "/nak start"
@@ -89,7 +96,8 @@
 //   "/map <name>\r\n<version>\r\n<author>\r\n<armies>" (four non-empty lines, armies 1 to 4)
 //                                 -> "/map <same text>" to every member, then "/team <k>" for
 //                                   every seat k above the new army count that was taken.
-//                                   Only in state 0 or 6. Anyone in the room may set the map.
+//                                   Only in state 0 or 6. Anyone in the room may set the map
+//                                   (with Options::ownerOnly only the owner, else code 7).
 //
 // Leaving
 //   "/disconnect [<message>]" -> "/ack disconnect" to the sender; he leaves his room as for
@@ -102,8 +110,12 @@
 //
 // Game set-up and play (all in the sender's room; refusals are code 2 unless noted)
 //   "/start"        needs state 0 or 6, a map, and every seat 1 to the army count taken, else
-//                   "/nak start" + system to the sender. Then "/mapconfirm <map info>" to every
-//                   member (state 2).
+//                   "/nak start" + system to the sender (with Options::ownerOnly a start by
+//                   another member is refused with code 7). Then "/mapconfirm <map info>" to
+//                   every member (state 2).
+//   Every "/nak start" (a refused or an aborted start) is followed, with
+//   Options::roomAgainAfterAbort, by the room view to the same receivers: "/map <map info>"
+//   when a map is set, then "/team <k>[ <player>]" for k = 1 to 4.
 //   "/ack", "/nak"  each member's answer. All answered "/ack": "/deckconfirm <s1> <s2> <s3> <s4>"
 //                   to every member (state 3): seats 1 to 4 joined by single blanks, an empty
 //                   part for a free seat ("Ann  Bob " for Ann in 1, Bob in 3). One "/nak":
@@ -117,7 +129,7 @@
 //                                     text, 0 when it has none). Every member answers
 //                                     "/ack save" or "/nak save"; all ack: state 5; one nak:
 //                                     "/end" to every member (state 6).
-//                     With SetSaveConfirmBeforeStart(true) the confirmation comes before
+//                     With Options::saveConfirmBeforeStart the confirmation comes before
 //                     "/start" instead (state 4, then "/start" when all ack, "/nak start" and
 //                     state 0 on a nak).
 //   "/game <verb and numbers>"   -> "/game <same>" to every member, sender included.
@@ -140,7 +152,7 @@
 // Every line received is logged (Received, LinesFrom), also the lines of a connection that is
 // leaving, which are not handled any more. A peer that sends 8 MiB without a NUL is cut.
 //
-// Not supported: several rooms per user, room owners or kicking, passwords, persistence, game
+// Not supported: several rooms per user, kicking, passwords, persistence, game
 // rules (whose turn it is, whether a command or deck is valid), anything beyond the words
 // above (an unknown word is refused with code 1).
 // ---------------------------------------------------------------------------------------------
@@ -178,11 +190,26 @@ public:
         std::string text;    // UTF-8
     };
 
+    // The choices that a lobby server may make either way; the defaults are the plain server.
+    struct Options {
+        // A resumed room confirms its save text before "/start" rather than after it.
+        bool saveConfirmBeforeStart = false;
+        // "/status mode" is answered with a system line rather than a "/status" line.
+        bool statusAsSystemLine = false;
+        // An aborted or refused start is followed by the room's map and seats.
+        bool roomAgainAfterAbort = false;
+        // Only the room's owner may set the map and start.
+        bool ownerOnly = false;
+        // Relayed chat names the sender as "<Ann>" rather than "Ann".
+        bool chatHandleInBrackets = true;
+    };
+
     // Room states as "/status" reports them.
     enum RoomState { StateCreate = 0, StateMapConfirm = 2, StateDeckConfirm = 3,
                      StateSaveConfirm = 4, StatePlayGame = 5, StateEndGame = 6 };
 
-    static constexpr int kDefaultWaitMs = 20000;
+    // Waits give up after this long: every test exchange takes a fraction of it.
+    static constexpr int kDefaultWaitMs = 5000;
 
     explicit LobbyServer(QObject* parent = nullptr);
     ~LobbyServer() override;
@@ -196,8 +223,9 @@ public:
     // Delivery for every connection, now and later (clears per-connection choices), or for one.
     void SetDelivery(Delivery mode);
     void SetDelivery(int connection, Delivery mode);
-    // Resumed rooms: confirm the save text before "/start" rather than after it.
-    void SetSaveConfirmBeforeStart(bool before);
+    // The server's choices, for every line handled from now on.
+    void SetOptions(const Options& options) { options_ = options; }
+    const Options& GetOptions() const { return options_; }
 
     // Queues a message (the NUL is added) or raw bytes (sent as they are) to a connection, in
     // order with the server's own output and with its delivery. False for no such connection.
@@ -286,6 +314,8 @@ private:
     void LeaveRoom(Connection& c);
     void SeatPlayer(Room& r, int seat, const std::string& player);
     void AllDecksIn(Room& r);
+    void AbortStart(Room& r);
+    void SendRoomView(Connection& c, const Room& r);
     void SendSaveConfirm(Room& r);
     void FinishSaveConfirm(Room& r, bool accepted);
     void EndGame(Room& r);
@@ -304,7 +334,7 @@ private:
     std::map<int, std::pair<std::size_t, std::size_t>> written_;
     std::vector<ReceivedLine> received_;
     Delivery delivery_ = Delivery::Whole;
-    bool saveConfirmBeforeStart_ = false;
+    Options options_;
     int nextId_ = 1;
     long logonCounter_ = 0;
 };
