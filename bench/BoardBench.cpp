@@ -16,6 +16,7 @@
 #include "model/UnitData.h"
 #include "model/UnitInformation.h"
 #include "platform/ProgramFolder.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::bench {
 namespace {
@@ -69,11 +70,12 @@ void BM_Combat13(benchmark::State& state) {
     status.Create(4, 0);
     board::ImageLoad back, master0, master1, unit0, unit1;
     const auto folder = std::filesystem::path(VASQ_SOURCE_DIR) / "assets";
-    back.Create(folder / "BackColor.bmp", 32, 32);
-    master0.Create(folder / "AllMaster0.bmp", 32, 32);
-    master1.Create(folder / "AllMaster1.bmp", 32, 32);
-    unit0.Create(folder / "AllUnit0.bmp", 32, 32);
-    unit1.Create(folder / "AllUnit1.bmp", 32, 32);
+    const ui::QtPictureLoader pictures;
+    back.Create(folder / "BackColor.bmp", 32, 32, pictures);
+    master0.Create(folder / "AllMaster0.bmp", 32, 32, pictures);
+    master1.Create(folder / "AllMaster1.bmp", 32, 32, pictures);
+    unit0.Create(folder / "AllUnit0.bmp", 32, 32, pictures);
+    unit1.Create(folder / "AllUnit1.bmp", 32, 32, pictures);
     std::vector<model::UnitInformation> units(13);
     board::CombatSlots slots{};
     for (int slot = 0; slot < 13; ++slot) {

@@ -1,7 +1,5 @@
 #include "app/NetworkPlay.h"
 
-#include <QCoreApplication>
-
 #include "board/ControlSaveData.h"
 #include "board/SpriteMap.h"
 #include "net/FConnectionDialog.h"
@@ -9,6 +7,7 @@
 #include "net/frmConnectionClient.h"
 #include "ui/IconLoad.h"
 #include "ui/MapChoiceWindows.h"
+#include "ui/QtHostServices.h"
 #include "ui/frmAbout.h"
 #include "ui/frmMain.h"
 
@@ -38,26 +37,29 @@ private:
 NetworkPlay::NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options)
     : mainForm_(mainForm),
       host_(host),
+      lobbyHost_(options.lobbyHost ? static_cast<board::HostServices&>(*options.lobbyHost) : host),
       options_(std::move(options)),
       mainWindow_(std::make_unique<MainWindowForNetwork>(mainForm)),
       lobbyMapWindows_(std::make_unique<ui::MapChoiceWindows>()),
-      // One bridge for the whole run: a client whose release is still pending may raise events.
       bridge_(std::make_unique<net::NetworkBridge>(*mainWindow_, host)) {
     if (!options_.socket) options_.socket = [] { return std::make_unique<net::QtSocket>(); };
     if (!options_.connectionDialog) {
-        options_.connectionDialog = [&host](net::TCLIENT_INFO& record, QWidget* owner) {
-            net::FConnectionDialog dialog(host, owner);
+        options_.connectionDialog = [this](net::TCLIENT_INFO& record, QWidget* owner) {
+            net::FConnectionDialog dialog(lobbyHost_, owner);
             ui::SetFormIcon(dialog, -1);
             return dialog.ModalDialogShow(record);
         };
     }
 }
 
-NetworkPlay::~NetworkPlay() { ShutDown(); }
+NetworkPlay::~NetworkPlay() {
+    ShutDown();
+    net::CClientCommand::DestroyReleased();
+}
 
 std::unique_ptr<net::LobbyWindowPort> NetworkPlay::CreateLobbyWindow(net::LobbyClientPort& client) {
     net::LobbyWindowServices services;
-    services.Host = &host_;
+    services.Host = &lobbyHost_;
     services.MapWindows = lobbyMapWindows_.get();
     if (mainForm_.gControlSaveData() != nullptr) {
         services.SaveContext = mainForm_.gControlSaveData()->Context();
@@ -66,13 +68,15 @@ std::unique_ptr<net::LobbyWindowPort> NetworkPlay::CreateLobbyWindow(net::LobbyC
     services.VersionMajor = ui::frmAbout::kVersionMajor;
     services.VersionMinor = ui::frmAbout::kVersionMinor;
     services.VersionRevision = ui::frmAbout::kVersionRevision;
-    return std::make_unique<net::frmConnectionClient>(client, std::move(services));
+    auto window = std::make_unique<net::frmConnectionClient>(client, std::move(services));
+    if (options_.lobbyHost) options_.lobbyHost->SetOwner(window.get());
+    return window;
 }
 
 void NetworkPlay::Start() {
     if (client_) return;
     net::CClientCommand::Services services;
-    services.host = &host_;
+    services.host = &lobbyHost_;
     services.lobbyWindow = [this](net::LobbyClientPort& client) { return CreateLobbyWindow(client); };
     services.socket = options_.socket;
     services.connectionDialog = options_.connectionDialog;
@@ -84,15 +88,11 @@ void NetworkPlay::Start() {
     events.ConnectClose = [this] { mainForm_.CCC_ConnectClose(); };
     events.Unloaded = [this] {
         mainForm_.CCC_Unloaded();
-        // Released from the event loop, never from inside the lobby window's own unload.
-        net::CClientCommand* ended = client_.get();
-        QMetaObject::invokeMethod(&context_, [this, ended] {
-            if (client_.get() == ended) ShutDown();
-        }, Qt::QueuedConnection);
+        ShutDown();
     };
     client_->SetEvents(std::move(events));
-    // The board sends the local player's commands and turn ends through the client.
-    if (board::SpriteMap* board = mainForm_.gSpriteMap()) board->SetNetworkPort(client_.get());
+    // The board sends the local player's commands and turn ends through the bridge.
+    if (board::SpriteMap* board = mainForm_.gSpriteMap()) board->SetNetworkPort(bridge_.get());
 }
 
 void NetworkPlay::ShutDown() {

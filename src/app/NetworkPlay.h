@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include <QObject>
-
 #include "net/CClientCommand.h"
 #include "net/NetworkBridge.h"
 #include "net/SocketPort.h"
@@ -17,6 +15,7 @@ class HostServices;
 
 namespace vasq::ui {
 class MapChoiceWindows;
+class QtHostServices;
 class frmMain;
 }  // namespace vasq::ui
 
@@ -29,11 +28,15 @@ public:
     struct Options {
         net::SocketFactory socket;                 // QtSocket when empty
         net::ConnectionDialogRunner connectionDialog;  // FConnectionDialog when empty
+        // The boxes and dialogs of the lobby window, the client and the connection dialog, which
+        // open over the lobby window; the main window's host when null.
+        ui::QtHostServices* lobbyHost = nullptr;
     };
 
     // The main window and the host outlive network play; Start is handed to the main window
     // as its network play starter.
-    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options = {});
+    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options);
+    NetworkPlay(ui::frmMain& mainForm, board::HostServices& host) : NetworkPlay(mainForm, host, Options()) {}
     // Ends network play and destroys a client whose release is still pending: for the end of the
     // program, after the event loop has ended.
     ~NetworkPlay();
@@ -44,7 +47,7 @@ public:
     // network play lasts.
     void Start();
     // Ends network play: the board's game sends nothing more, the bridge lets the client go and
-    // the client is released. Nothing when network play is not active.
+    // the client is released through the event loop. Nothing when network play is not active.
     void ShutDown();
 
     // The client while network play lasts, else null.
@@ -58,14 +61,13 @@ private:
 
     ui::frmMain& mainForm_;
     board::HostServices& host_;
+    board::HostServices& lobbyHost_;
     Options options_;
     std::unique_ptr<MainWindowForNetwork> mainWindow_;
     // The lobby's modal map list.
     std::unique_ptr<ui::MapChoiceWindows> lobbyMapWindows_;
     std::unique_ptr<net::NetworkBridge> bridge_;
     std::unique_ptr<net::CClientCommand> client_;
-    // Calls queued to the event loop go with network play.
-    QObject context_;
 };
 
 }  // namespace vasq::app

@@ -24,7 +24,10 @@ namespace {
 
 // The program-wide objects, made by Main and destroyed in reverse order.
 struct Program {
+    // The boxes and dialogs of the main window, its board and the network game; and those of the
+    // lobby window, which open over it.
     vasq::ui::QtHostServices hostServices;
+    vasq::ui::QtHostServices lobbyHostServices;
     // Makes the board's windows; it outlives the main window, which holds the board.
     std::unique_ptr<vasq::ui::QtBoardWindows> boardWindows;
     // The main window, from start-up to the end of the process.
@@ -47,8 +50,12 @@ void Main(Program& program) {
     program.boardWindows = std::make_unique<vasq::ui::QtBoardWindows>();
     program.mainForm = std::make_unique<vasq::ui::frmMain>(program.hostServices, program.boardWindows.get());
     vasq::ui::frmMain& mainForm = *program.mainForm;
+    program.hostServices.SetOwner(&mainForm);
     program.boardWindows->SetMainWindow(mainForm);
-    program.networkPlay = std::make_unique<vasq::app::NetworkPlay>(mainForm, program.hostServices);
+    vasq::app::NetworkPlay::Options networkOptions;
+    networkOptions.lobbyHost = &program.lobbyHostServices;
+    program.networkPlay =
+        std::make_unique<vasq::app::NetworkPlay>(mainForm, program.hostServices, std::move(networkOptions));
     mainForm.SetNetworkPlayStarter([&program] { program.networkPlay->Start(); });
     // The unload step released the board; its windows went with it.
     QObject::connect(&mainForm, &vasq::ui::frmMain::Unloaded,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "board/Ports.h"
 #include "model/modClassIDGenerator.h"
-#include "platform/Bmp.h"
 
 namespace vasq::board {
 
@@ -12,22 +12,33 @@ using platform::RasterOp;
 
 ImageLoad::ImageLoad() : classDebugId_(model::modClassIDGenerator::NextClassID()) {}
 
+std::string StripsLoadFailedText(std::span<const ImageLoad* const> strips) {
+    std::string text = kStripsLoadFailedText;
+    for (const ImageLoad* strip : strips) {
+        if (strip && !strip->StripLoaded()) text += "\r\n" + strip->LoadError();
+    }
+    return text;
+}
+
 std::int16_t ImageLoad::Create(const std::filesystem::path& FileName, std::int32_t Width,
-                               std::int32_t Height) {
+                               std::int32_t Height, const PictureLoader& pictures) {
     stripLoaded_ = false;
     stripPicture_ = Raster();
     cellWidth_ = Width;
     cellHeight_ = Height;
     loadError_.clear();
 
-    if (Width < 1 || Height < 1) {
-        loadError_ = FileName.string() + ": the cell size must be at least 1 x 1";
-        return 0;
-    }
     std::string reason;
-    auto picture = platform::ReadBmpFile(FileName, &reason);
-    if (!picture || picture->Empty()) {
-        loadError_ = FileName.string() + ": " + (reason.empty() ? "no picture" : reason);
+    std::optional<Raster> picture;
+    if (Width < 1 || Height < 1) {
+        reason = "セルの大きさが1×1に足りません。";
+    } else {
+        picture = pictures.LoadPicture(FileName, reason);
+        if (picture && picture->Empty()) picture.reset();
+        if (!picture && reason.empty()) reason = "画像がありません。";
+    }
+    if (!picture) {
+        loadError_ = FileName.string() + ": " + reason;
         return 0;
     }
     stripPicture_ = std::move(*picture);

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/Raster.h"
 
 namespace vasq::board {
+
+class PictureLoader;
 
 // The box the board shows once when any of its six strips did not load.
 inline constexpr char kStripsLoadFailedTitle[] = "Images load failaer.";
@@ -17,6 +20,11 @@ inline constexpr char kStripsLoadFailedText[] =
     "このままでは画像が正常に表示できません。\r\n"
     "画像ファイルが正しい場所にあるか確認した後、このソフトを再起動してください。";
 
+class ImageLoad;
+// The text of that box: its fixed lines, then a line for each strip that did not load, naming
+// the file and why.
+std::string StripsLoadFailedText(std::span<const ImageLoad* const> strips);
+
 class ImageLoad {
 public:
     ImageLoad();
@@ -24,10 +32,11 @@ public:
     ImageLoad(const ImageLoad&) = delete;
     ImageLoad& operator=(const ImageLoad&) = delete;
 
-    // Loads the strip and keeps the cell size. 1 when a picture was loaded, 0 otherwise; after a
-    // failure the strip holds no picture and every drawing draws nothing.
+    // Loads the strip through the picture loader and keeps the cell size. 1 when a picture was
+    // loaded, 0 otherwise; after a failure the strip holds no picture and every drawing draws
+    // nothing.
     std::int16_t Create(const std::filesystem::path& FileName, std::int32_t Width,
-                        std::int32_t Height);
+                        std::int32_t Height, const PictureLoader& pictures);
 
     // Copies image cell imageNumber to (x, y), stretched to width x height (the cell size when
     // 0). 1 when drawn; 0 when nothing is loaded or the cell is not in the strip.
@@ -53,7 +62,7 @@ public:
     std::int32_t CellWidth() const { return cellWidth_; }
     std::int32_t CellHeight() const { return cellHeight_; }
     const platform::Raster& StripPicture() const { return stripPicture_; }
-    // Why the last Create failed (file and reason); empty after a successful one.
+    // Why the last Create failed ("file: reason"); empty after a successful one.
     const std::string& LoadError() const { return loadError_; }
 
 private:

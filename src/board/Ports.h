@@ -5,7 +5,9 @@
 // handler members (picMapDisplay_MouseUp, frmAllStatus_UnitShow, ...).
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -271,6 +273,11 @@ struct FileDialogRequest {
     std::int32_t Flags = 0;
 };
 
+// Flags of the platform's file dialog: the save dialog asks before a file is replaced; the open
+// dialog takes only a file that exists and says so while it stays open.
+inline constexpr std::int32_t kOverwritePromptFlag = 0x2;
+inline constexpr std::int32_t kFileMustExistFlag = 0x1000;
+
 // Services of the host, not of any one window.
 class HostServices {
 public:
@@ -287,6 +294,18 @@ public:
     virtual void Beep() = 0;
     // Lets pending window and socket events run once.
     virtual void DoEvents() = 0;
+};
+
+// Reads the picture files of the bitmap strips. In the program this is the platform's picture
+// reader (Qt's), so a strip may be any bitmap layout that it reads.
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+
+    // The file's picture, pixels 0x00RRGGBB; nullopt when there is none, with why in *reason (a
+    // short text for the player).
+    virtual std::optional<platform::Raster> LoadPicture(const std::filesystem::path& file,
+                                                        std::string& reason) const = 0;
 };
 
 // Creates the board's windows; dropping the returned object unloads the window.

@@ -39,11 +39,13 @@ constexpr const char* kStripFiles[6] = {"AllMap.bmp",  "AllMaster0.bmp", "AllMas
 constexpr std::int32_t kStripCell = 32;
 constexpr std::int32_t kArmies = 4;
 
-std::unique_ptr<ImageLoad> LoadStrip(const char* file, std::int16_t& loaded) {
+std::unique_ptr<ImageLoad> LoadStrip(const char* file, const PictureLoader& pictures,
+                                     std::int16_t& loaded) {
     auto strip = std::make_unique<ImageLoad>();
     auto path = platform::ResolveProgramPath(file);
     loaded = static_cast<std::int16_t>(
-        loaded + strip->Create(path.value_or(platform::ProgramFolder() / file), kStripCell, kStripCell));
+        loaded + strip->Create(path.value_or(platform::ProgramFolder() / file), kStripCell,
+                               kStripCell, pictures));
     return strip;
 }
 
@@ -105,7 +107,8 @@ std::int32_t FirstArmyInPlay(const model::MapData& map) {
 // --- Construction, reset, destruction ---
 
 SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveData,
-                     BoardWindows& windows, MainWindowPort& mainWindow, HostServices& host)
+                     BoardWindows& windows, MainWindowPort& mainWindow, HostServices& host,
+                     const PictureLoader& pictures)
     : globalStatus_(globalStatus),
       saveData_(saveData),
       windows_(windows),
@@ -136,22 +139,28 @@ SpriteMap::SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveDat
     }
 
     std::int16_t loaded = 0;
-    ilMap_ = LoadStrip(kStripFiles[0], loaded);
-    ilMaster_[0] = LoadStrip(kStripFiles[1], loaded);
-    ilMaster_[1] = LoadStrip(kStripFiles[2], loaded);
-    ilUnit_[0] = LoadStrip(kStripFiles[3], loaded);
-    ilUnit_[1] = LoadStrip(kStripFiles[4], loaded);
-    ilBack_ = LoadStrip(kStripFiles[5], loaded);
+    ilMap_ = LoadStrip(kStripFiles[0], pictures, loaded);
+    ilMaster_[0] = LoadStrip(kStripFiles[1], pictures, loaded);
+    ilMaster_[1] = LoadStrip(kStripFiles[2], pictures, loaded);
+    ilUnit_[0] = LoadStrip(kStripFiles[3], pictures, loaded);
+    ilUnit_[1] = LoadStrip(kStripFiles[4], pictures, loaded);
+    ilBack_ = LoadStrip(kStripFiles[5], pictures, loaded);
     stripsLoaded_ = loaded == 6;
     painter_ = std::make_unique<CellPainter>(*ilMap_, *ilMaster_[0], *ilMaster_[1], *ilUnit_[0],
                                              *ilUnit_[1], *ilBack_);
     if (!stripsLoaded_) {
-        host_.MsgBox({kStripsLoadFailedText, MsgButtons::OKOnly, MsgIcon::Critical,
+        host_.MsgBox({StripsLoadFailedText(), MsgButtons::OKOnly, MsgIcon::Critical,
                       kStripsLoadFailedTitle});
     }
 
     ResetBoard(false);
     GameMode_ = cmNoGame;
+}
+
+std::string SpriteMap::StripsLoadFailedText() const {
+    const ImageLoad* strips[] = {ilMap_.get(),   ilMaster_[0].get(), ilMaster_[1].get(),
+                                 ilUnit_[0].get(), ilUnit_[1].get(),   ilBack_.get()};
+    return board::StripsLoadFailedText(strips);
 }
 
 void SpriteMap::ResetBoard(bool reload) {
@@ -345,7 +354,7 @@ std::int32_t SpriteMap::StartGame(const ControlSaveData* SaveData) {
         host_.MsgBox({prompt, MsgButtons::OKOnly, MsgIcon::Critical, title});
     };
     if (!stripsLoaded_) {
-        errorBox(kStripsLoadFailedText, kStripsLoadFailedTitle);
+        errorBox(StripsLoadFailedText(), kStripsLoadFailedTitle);
         return 0;
     }
 
@@ -516,7 +525,8 @@ void SpriteMap::FinishStart() {
     SetMode(cmStartGame);
     if (globalStatus_.TrunCount() < 0) globalStatus_.SetTurnCount(CurrentTeam_);
     mainWindow_.SetMousePointer(MousePointer::Hourglass);
-    frmControlMap_->SetCaption(NowMap_->MapName());
+    // A map without a name is captioned with its file's name, as the map list shows it.
+    frmControlMap_->SetCaption(model::MapList::ListedName(*NowMap_));
     frmControlMap_->Show();
     RedrawCells({});
     frmAllStatus_->DataSet(uiAllUnit_);

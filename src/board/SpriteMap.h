@@ -42,10 +42,11 @@ class ControlSaveData;
 
 class SpriteMap {
 public:
-    // Builds the catalogue copies, loads the six strips from the program folder and creates the
-    // map, field status and combat result windows. The objects passed in must outlive the board.
+    // Builds the catalogue copies, loads the six strips from the program folder through the
+    // picture loader and creates the map, field status and combat result windows. The objects
+    // passed in, but for the picture loader, must outlive the board.
     SpriteMap(model::GlobalStatus& globalStatus, ControlSaveData& saveData, BoardWindows& windows,
-              MainWindowPort& mainWindow, HostServices& host);
+              MainWindowPort& mainWindow, HostServices& host, const PictureLoader& pictures);
     // Writes the map and all-armies window geometry to the settings file.
     ~SpriteMap();
     SpriteMap(const SpriteMap&) = delete;
@@ -336,6 +337,8 @@ protected:
     std::array<std::unique_ptr<ImageLoad>, 2> ilUnit_;
     std::unique_ptr<ImageLoad> ilBack_;
     bool stripsLoaded_ = false;
+    // The box of a strip that did not load: which and why.
+    std::string StripsLoadFailedText() const;
     // Draws every cell of the map picture from the six strips.
     std::unique_ptr<CellPainter> painter_;
 

@@ -150,6 +150,9 @@ void SpriteMap::DefeatArmy(std::int32_t army) {
         }
     }
     host_.DoEvents();
+    // The combat that felled the Master is on the list already: it is shown before the box
+    // speaks of its outcome, not the combat before it.
+    if (frmShowCombat_ && frmShowCombat_->CombatCaptionCount() > 0) ShowCombatWindow(1);
 
     const std::int32_t group = model::GlobalStatus::TeamToGroup(army);
     const bool allianceLivesOn =

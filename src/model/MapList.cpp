@@ -70,6 +70,15 @@ MapList::~MapList() {
 
 void MapList::Add(std::shared_ptr<MapData> map) {
     auto found = indexOf_.find(map->MapName());
+    if (map->MapName().empty()) {
+        // Maps without a name are told apart by their files: each is listed on its own. The
+        // version rule only picks the one that the empty name finds.
+        const std::size_t position = maps_.size();
+        const bool wins = found == indexOf_.end() || map->MapVersion() > maps_[found->second]->MapVersion();
+        maps_.push_back(std::move(map));
+        if (wins) indexOf_[""] = position;
+        return;
+    }
     if (found == indexOf_.end()) {
         indexOf_.emplace(map->MapName(), maps_.size());
         maps_.push_back(std::move(map));
@@ -80,7 +89,7 @@ void MapList::Add(std::shared_ptr<MapData> map) {
     if (map->MapVersion() > stored->MapVersion()) stored = std::move(map);
 }
 
-std::shared_ptr<MapData> MapList::GetDecisionMap() const { return GetMapData(selectedMapName_); }
+std::shared_ptr<MapData> MapList::GetDecisionMap() const { return selectedMap_; }
 
 void MapList::ShowList(MapChoiceWindowFactory& Windows, const MapChoiceOwner* OwnerForm) {
     CloseWindow();
@@ -113,8 +122,9 @@ void MapList::CloseWindow() {
     if (!windowModal_) window->Hide();
 }
 
-std::int32_t MapList::Mapdecide(std::string_view MapName) {
-    auto map = GetMapData(MapName);
+std::int32_t MapList::Mapdecide(std::string_view MapName) { return Decide(GetMapData(MapName)); }
+
+std::int32_t MapList::Decide(const std::shared_ptr<MapData>& map) {
     if (!map) return 0;
     // A copy, since the handler may release this catalogue and with it MapDecision.
     auto handler = MapDecision;
@@ -157,7 +167,7 @@ void MapList::MapSelect(const std::string& MapName) {
     if (!map || !window_) return;
     window_->SetMapDetail(std::string(text::DetailSummon) + std::to_string(map->MaxSummonUnit()) +
                           std::string(text::DetailUnit) + "\r\n" + map->InfomationText());
-    selectedMapName_ = map->MapName();
+    selectedMap_ = map;
 }
 
 void MapList::MapFix(const std::string& MapName) {
@@ -165,7 +175,7 @@ void MapList::MapFix(const std::string& MapName) {
     if (!map) return;
     std::shared_ptr<bool> alive = alive_;
     // The MapDecision handler may release this catalogue.
-    if (Mapdecide(map->MapName()) == -1 && *alive) decisionFlag_ = true;
+    if (Decide(map) == -1 && *alive) decisionFlag_ = true;
 }
 
 }  // namespace vasq::model

@@ -46,25 +46,32 @@ public:
     // -1 when an entry MapName has a version text that reads as MapVersion and the author
     // Author exactly; 0 otherwise, also for a version text that is no number.
     std::int32_t MapExists(std::string_view MapName, float MapVersion, std::string_view Author = "") const;
-    // The entry, or null when the name is absent.
+    // The entry, or null when the name is absent. Of several maps without a name, the empty
+    // name finds the one the version rule keeps.
     std::shared_ptr<MapData> GetMapData(std::string_view MapName) const;
+
+    // The name a map is listed and shown under: its map name, or for a map without one its
+    // file's name, so that the user can tell such maps apart and find their files.
+    static std::string ListedName(const MapData& map);
 
 private:
     void Show(std::unique_ptr<MapChoiceWindow> window, bool modal, const MapChoiceOwner* owner);
     void CloseWindow();
     void Add(std::shared_ptr<MapData> map);
-    // The text of a map's entry in the list: its name, or for a map without one its file's name,
-    // so that the user can find the file; and the map of an entry's text.
-    static std::string ListedName(const MapData& map);
+    // The map of an entry's text in the list.
     std::shared_ptr<MapData> ListedMap(std::string_view listed) const;
+    // Raises MapDecision with the map: -1, or 0 without a map.
+    std::int32_t Decide(const std::shared_ptr<MapData>& map);
 
     void MapSelect(const std::string& MapName) override;
     void MapFix(const std::string& MapName) override;
 
-    std::vector<std::shared_ptr<MapData>> maps_;            // catalogue order
+    // Catalogue order. A map without a name has an entry of its own for every such file.
+    std::vector<std::shared_ptr<MapData>> maps_;
     std::unordered_map<std::string, std::size_t> indexOf_;  // map name -> position in maps_
     bool decisionFlag_ = false;
-    std::string selectedMapName_;
+    // The map whose detail was shown last.
+    std::shared_ptr<MapData> selectedMap_;
     std::unique_ptr<MapChoiceWindow> window_;
     bool windowModal_ = false;
     // Cleared on destruction: an event handler may release the catalogue mid-event.

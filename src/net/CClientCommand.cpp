@@ -1,6 +1,9 @@
 #include "net/CClientCommand.h"
 
+#include <algorithm>
 #include <set>
+
+#include <QCoreApplication>
 
 #include "board/FileDialogHost.h"
 #include "model/DeckFile.h"
@@ -27,13 +30,13 @@ private:
     CClientCommand& client_;
 };
 
-// Counts the client's calls on the stack; the outermost one ends a release asked meanwhile.
-// Nothing may touch the client after a Scope has gone out of scope.
+// Counts the client's calls on the stack; as the outermost one ends, a release asked meanwhile
+// is handed to the event loop again.
 class CClientCommand::Scope {
 public:
     explicit Scope(CClientCommand& client) : client_(client) { ++client_.callDepth_; }
     ~Scope() {
-        if (--client_.callDepth_ == 0 && client_.releaseRequested_) delete &client_;
+        if (--client_.callDepth_ == 0 && client_.releaseRequested_) client_.PostDestruction();
     }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
@@ -78,11 +81,47 @@ CClientCommand::~CClientCommand() {
     model::Settings::Write(model::Settings::RemotePort, std::to_string(ClientInfo_.RemotePort));
 }
 
+namespace {
+
+// Released clients that the event loop has not destroyed yet.
+std::vector<std::unique_ptr<CClientCommand>>& ReleasedClients() {
+    static std::vector<std::unique_ptr<CClientCommand>> clients;
+    return clients;
+}
+
+}  // namespace
+
 void CClientCommand::Release(std::unique_ptr<CClientCommand> client) {
     if (!client) return;
-    if (client->callDepth_ == 0) return;  // destroyed here, by the unique_ptr
     client->releaseRequested_ = true;
-    client.release();
+    client->events_ = {};
+    CClientCommand& released = *client;
+    ReleasedClients().push_back(std::move(client));
+    released.PostDestruction();
+}
+
+void CClientCommand::PostDestruction() {
+    if (destructionPosted_) return;
+    destructionPosted_ = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { DestroyIfIdle(this); },
+                              Qt::QueuedConnection);
+}
+
+void CClientCommand::DestroyIfIdle(CClientCommand* client) {
+    std::vector<std::unique_ptr<CClientCommand>>& released = ReleasedClients();
+    const auto it = std::find_if(released.begin(), released.end(),
+                                 [client](const auto& held) { return held.get() == client; });
+    if (it == released.end()) return;  // destroyed by DestroyReleased meanwhile
+    client->destructionPosted_ = false;
+    // Run by the loop of a box inside one of its calls: the outermost call posts again.
+    if (client->callDepth_ > 0) return;
+    std::unique_ptr<CClientCommand> gone = std::move(*it);
+    released.erase(it);
+}
+
+void CClientCommand::DestroyReleased() {
+    std::vector<std::unique_ptr<CClientCommand>> released;
+    released.swap(ReleasedClients());
 }
 
 void CClientCommand::Init() {
@@ -431,7 +470,8 @@ void CClientCommand::OnMapConfirm(const std::string& argument) {
     // An earlier record never carries over to another map.
     GameData_.reset();
     board::MapDataRef map;
-    if (const std::optional<MapConfirmArgs> args = ReadMapConfirm(argument)) {
+    const std::optional<MapConfirmArgs> args = ReadMapConfirm(argument);
+    if (args) {
         model::MapList maps;
         if (maps.MapExists(args->mapName, static_cast<float>(args->version), args->author) != 0) {
             map = maps.GetMapData(args->mapName);
@@ -440,10 +480,17 @@ void CClientCommand::OnMapConfirm(const std::string& argument) {
     // A map that is here but cannot be played is as good as missing.
     if (!map || !map->IsUsable()) {
         SendCommand(ClientLine::Nak());
+        // The player who lacks it learns which map it is; the others only see the start refused.
+        if (args && FCC_) {
+            FCC_->ShowMapMissing(args->mapName, args->lines.size() > 1 ? args->lines[1] : std::string(),
+                                 args->author, map ? map->UnusableReason() : std::string());
+        }
         return;
     }
     FCC_->SetGameListMap(LinesToTabs(argument));
     GameData_ = std::make_unique<CGAME_DATA>();
+    static std::uint32_t recordsMade = 0;
+    gameNumber_ = ++recordsMade;
     GameData_->MAP(std::move(map));
     SendCommand(ClientLine::Ack());
 }

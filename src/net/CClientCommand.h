@@ -4,9 +4,9 @@
 // keeps the lobby window current and raises events for the main window. It is also the board's
 // network port while network play lasts.
 //
-// Its owner releases it through Release(), which waits until no call of the client is on the
-// stack (a modal box inside a handler lets window events run, and closing the lobby window is
-// one of them).
+// Its owner releases it through Release(): the client is destroyed from the event loop, once none
+// of its calls runs (a modal box inside a handler lets window events run, and closing the lobby
+// window is one of them).
 
 #include <cstdint>
 #include <functional>
@@ -67,8 +67,13 @@ public:
     CClientCommand(const CClientCommand&) = delete;
     CClientCommand& operator=(const CClientCommand&) = delete;
 
-    // Destroys the client now, or as soon as the last of its calls on the stack returns.
+    // Hands the client to the event loop, which destroys it when none of its calls runs: from
+    // a call that the loop runs itself, never from inside a box or wait of one of its calls.
+    // From the release on, the client raises no event.
     static void Release(std::unique_ptr<CClientCommand> client);
+    // Destroys at once every released client that the event loop has not destroyed yet: for the
+    // end of the program, after the event loop has ended, when no call of theirs can run.
+    static void DestroyReleased();
 
     void SetEvents(Events events) { events_ = std::move(events); }
 
@@ -82,6 +87,9 @@ public:
     const TCLIENT_INFO& ClientInfo() const { return ClientInfo_; }
     // The game being set up or played; null before a confirmed map and after it was released.
     const CGAME_DATA* GameData() const { return GameData_.get(); }
+    // The number of the game record, counted over every record of every client made in this
+    // run: a game can tell whether the record it started from is still the client's.
+    std::uint32_t GameNumber() const { return gameNumber_; }
     const std::string& LastCommand() const { return LastCommand_; }
 
     // board::NetworkPort
@@ -119,6 +127,9 @@ private:
     void OnDeckConfirm(const std::string& argument);
     void OnDeck(const std::string& argument);
     void OnStart();
+    // Asks the event loop to destroy the released client; once until that call has run.
+    void PostDestruction();
+    static void DestroyIfIdle(CClientCommand* client);
     bool SendDeckFile();
     // The deck hand-over was aborted: the connection closed, the window left mode 5, or the
     // client is going.
@@ -146,8 +157,10 @@ private:
     };
     std::optional<RoomRequest> pendingRoomRequest_;
     std::int32_t classDebugID_ = 0;
+    std::uint32_t gameNumber_ = 0;
     int callDepth_ = 0;
     bool releaseRequested_ = false;
+    bool destructionPosted_ = false;
     bool destroying_ = false;
 };
 

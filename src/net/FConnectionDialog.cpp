@@ -53,17 +53,25 @@ QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect at) {
     return box;
 }
 
+// Room in pixels between a caption and its box; and what a title bar needs beside its title
+// (icon, close box, margins) for the title to be read whole.
+constexpr int kCaptionGap = 6;
+constexpr int kTitleBarChrome = 120;
+
 }  // namespace
 
 FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     : QDialog(owner), host_(host) {
     setWindowTitle(ToQt(Texts::kDialogCaption));
-    setFixedSize(TwipsToPixels(3135), TwipsToPixels(1815));
-    AddLabel(this, Texts::kServerIP, Twips(105, 200, 705, 180))->setObjectName("Label1");
+    const QSize design(TwipsToPixels(3135), TwipsToPixels(1815));
+    QLabel* labels[] = {AddLabel(this, Texts::kServerIP, Twips(105, 200, 705, 180)),
+                        AddLabel(this, Texts::kServerPort, Twips(105, 540, 870, 180)),
+                        AddLabel(this, Texts::kYourHN, Twips(105, 915, 645, 180))};
+    labels[0]->setObjectName("Label1");
+    labels[1]->setObjectName("Label3");
+    labels[2]->setObjectName("Label2");
     text1_ = AddTextBox(this, "Text1", Twips(1020, 100, 2000, 300));
-    AddLabel(this, Texts::kServerPort, Twips(105, 540, 870, 180))->setObjectName("Label3");
     text3_ = AddTextBox(this, "Text3", Twips(1020, 480, 2000, 300));
-    AddLabel(this, Texts::kYourHN, Twips(105, 915, 645, 180))->setObjectName("Label2");
     text2_ = AddTextBox(this, "Text2", Twips(1020, 855, 2000, 300));
     auto* ok = new QPushButton(ToQt(Texts::kOK), this);
     ok->setObjectName("Command1");
@@ -72,6 +80,20 @@ FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     auto* cancel = new QPushButton(ToQt(Texts::kCancel), this);
     cancel->setObjectName("Command2");
     cancel->setGeometry(Twips(2000, 1335, 1000, 400));
+
+    // Where this font's captions are wider than the design's, the boxes move right to leave a
+    // gap after the widest caption, and the dialog widens by as much, and further so that its
+    // title reads whole; the buttons keep their distance from the right edge.
+    int boxLeft = text1_->x();
+    for (const QLabel* label : labels) {
+        boxLeft = std::max(boxLeft, label->geometry().right() + 1 + kCaptionGap);
+    }
+    const int shift = boxLeft - text1_->x();
+    for (QLineEdit* box : {text1_, text3_, text2_}) box->move(box->x() + shift, box->y());
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarChrome;
+    const int width = std::max({design.width() + shift, titleWidth});
+    for (QPushButton* button : {ok, cancel}) button->move(button->x() + width - design.width(), button->y());
+    setFixedSize(width, design.height());
     connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }

@@ -78,6 +78,11 @@ public:
     // client port, once; a second call does nothing.
     virtual void Unload() = 0;
 
+    // Tells the player that the room's map (name, version and author as the server gave them)
+    // is not in his map folder, or, with a reason, is there but cannot be played.
+    virtual void ShowMapMissing(const std::string& MapName, const std::string& MapVersion,
+                                const std::string& Author, const std::string& Reason) = 0;
+
     // The window as the owner of the connection dialog and of boxes; nullptr in tests.
     virtual QWidget* OwnerWidget() { return nullptr; }
 };

@@ -42,19 +42,39 @@ void NetworkBridge::Send(const std::string& line) {
     if (client_) client_->SendCommand(line, false);
 }
 
-bool NetworkBridge::NetworkGameRunning() const {
+bool NetworkBridge::StartedFromLatestRecord() const {
+    return client_ && liveGameNumber_ != 0 && client_->GameNumber() == liveGameNumber_;
+}
+
+bool NetworkBridge::GameLive() const { return StartedFromLatestRecord() && client_->GameData(); }
+
+bool NetworkBridge::NetworkGameOnBoard() const {
     return mainWindow_.gSpriteMap() && mainWindow_.gControlSaveData() && mainWindow_.gGlobalStatus() &&
            mainWindow_.gGlobalStatus()->IsNetworkGame();
 }
+
+bool NetworkBridge::NetworkGameRunning() const { return NetworkGameOnBoard() && GameLive(); }
 
 void NetworkBridge::CCC_GetStart(const CGAME_DATA& in_GameData) {
     board::SpriteMap* board = mainWindow_.gSpriteMap();
     model::GlobalStatus* status = mainWindow_.gGlobalStatus();
     const board::MapDataRef& map = in_GameData.MAP();
-    if (board && status && map && mainWindow_.gControlSaveData() && status->ThisGameMode() == model::gkLocal) {
+    // A stale network game closes as the game end command closes a game. Any other game on the
+    // board stays: a local game goes only with the player's consent, when network play opens.
+    if (board && status && status->IsNetworkGame() && !GameLive()) {
+        mainWindow_.ResetMenus();
+        board->ResetBoard(true);
+    }
+    if (board && status && map && mainWindow_.gControlSaveData() && board->GameMode() == board::cmNoGame &&
+        status->ThisGameMode() == model::gkLocal) {
+        // The game the start builds is this record's from its first step on.
+        const std::uint32_t wasNumber = liveGameNumber_;
+        liveGameNumber_ = client_ ? client_->GameNumber() : 0;
         const bool started = in_GameData.SaveData().empty() ? StartNewGame(in_GameData)
                                                             : StartSavedGame(in_GameData);
-        if (started) {
+        if (!started) {
+            liveGameNumber_ = wasNumber;
+        } else {
             mainWindow_.SetPanelText("deck", Texts::kDeckPanelReady);
             if (board->NowMap()) mainWindow_.ShowMapInPanel(*board->NowMap());
         }
@@ -88,6 +108,18 @@ bool NetworkBridge::StartSavedGame(const CGAME_DATA& game) {
     status.MyTeam(game.UserTeam() - 1);
     mainWindow_.gSpriteMap()->StartGame(&received);
     return true;
+}
+
+void NetworkBridge::CCCTurn() {
+    if (GameLive()) client_->CCCTurn();
+}
+
+void NetworkBridge::CCCChange(std::int32_t TurnCount, const std::string& SaveData) {
+    if (GameLive()) client_->CCCChange(TurnCount, SaveData);
+}
+
+void NetworkBridge::CCCCommand(const board::GameCommand& command) {
+    if (GameLive()) client_->CCCCommand(command);
 }
 
 void NetworkBridge::CCC_GetTurn() {
@@ -177,7 +209,8 @@ void NetworkBridge::CCC_GetGameCommand(const std::string& in_sCommand) {
 }
 
 void NetworkBridge::CCC_GetEnd() {
-    if (!NetworkGameRunning()) return;
+    // The client lets the game's record go just before it tells of the end.
+    if (!NetworkGameOnBoard() || !StartedFromLatestRecord()) return;
     board::MsgBoxRequest box;
     box.prompt = Texts::kGameEnded;
     box.title = Texts::kProgramTitle;

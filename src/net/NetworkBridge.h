@@ -4,6 +4,11 @@
 // and take over received save texts. The main window is reached through NetworkMainWindow, so
 // that the window layer never needs the network layer; the start-up code adapts the main window
 // to it and wires the client's events here (Attach).
+//
+// The bridge is also the board's network port. A network game belongs to the game record it was
+// started from: once the client has let that record go (the connection closed, the player left
+// the room, the game ended), the game is stale. It stays on the board to be looked at, sends
+// nothing and takes no relayed word; the next start closes it and begins the new game.
 
 #include <cstdint>
 #include <string>
@@ -41,7 +46,7 @@ public:
     virtual void ResetMenus() = 0;
 };
 
-class NetworkBridge {
+class NetworkBridge : public board::NetworkPort {
 public:
     NetworkBridge(NetworkMainWindow& mainWindow, board::HostServices& host)
         : mainWindow_(mainWindow), host_(host) {}
@@ -62,8 +67,21 @@ public:
     void CCC_GetGameCommand(const std::string& in_sCommand);
     void CCC_GetEnd();
 
+    // board::NetworkPort: the local player's turn ends and commands, sent only while the board's
+    // game is the client's game.
+    void CCCTurn() override;
+    void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
+    void CCCCommand(const board::GameCommand& command) override;
+
 private:
-    // A running network game on the board; false without the program-wide objects.
+    // The board's game was started from the client's latest game record, which it may have
+    // let go since.
+    bool StartedFromLatestRecord() const;
+    // ... and still holds: the board's game is the client's game.
+    bool GameLive() const;
+    // A network game on the board; false without the program-wide objects.
+    bool NetworkGameOnBoard() const;
+    // A network game on the board, and live.
     bool NetworkGameRunning() const;
     // The network game of a start: a new one from the record's decks, or, when a save text
     // was taken over before the start, that saved game. False when none was started.
@@ -84,6 +102,8 @@ private:
     NetworkMainWindow& mainWindow_;
     board::HostServices& host_;
     CClientCommand* client_ = nullptr;
+    // The number of the game record that the board's game was started from; 0 for none.
+    std::uint32_t liveGameNumber_ = 0;
 };
 
 }  // namespace vasq::net

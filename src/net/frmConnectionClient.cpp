@@ -67,7 +67,36 @@ constexpr char kLeaveDefault[] = "Good-bye";
 constexpr char kClosePrompt[] = "現在ゲーム中です。\r\n回線を切断しますか？";
 constexpr char kCloseTitle[] = "切断確認";
 constexpr char kDeckOK[] = "Deck OK";
+// The room's map that this machine lacks, or has but cannot play.
+constexpr char kMapMissing[] = "このゲームのマップがありません。";
+constexpr char kMapUnusable[] = "このゲームのマップは使えません。";
+constexpr char kMapName[] = "マップ名: ";
+constexpr char kMapVersion[] = "バージョン: ";
+constexpr char kMapAuthor[] = "作者: ";
 }  // namespace Text
+
+// The resume's file dialog: a name that names no file is refused there, and the dialog stays
+// open for another, rather than closing with nothing sent and nothing said.
+class ExistingSaveFileHost : public board::HostServices {
+public:
+    explicit ExistingSaveFileHost(board::HostServices& host) : host_(host) {}
+
+    board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override { return host_.MsgBox(box); }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override {
+        return host_.InputBox(prompt, title, defaultAnswer);
+    }
+    std::string ShowFileDialog(board::FileDialogKind kind, const board::FileDialogRequest& request) override {
+        board::FileDialogRequest existing = request;
+        if (kind == board::FileDialogKind::Open) existing.Flags |= board::kFileMustExistFlag;
+        return host_.ShowFileDialog(kind, existing);
+    }
+    void Beep() override { host_.Beep(); }
+    void DoEvents() override { host_.DoEvents(); }
+
+private:
+    board::HostServices& host_;
+};
 
 struct TabDef {
     const char* caption;
@@ -882,6 +911,19 @@ void frmConnectionClient::mnuCommandList_Click() {
     if (myChatGameMode_ == 1) Send(ClientLine::List());
 }
 
+void frmConnectionClient::ShowMapMissing(const std::string& MapName, const std::string& MapVersion,
+                                         const std::string& Author, const std::string& Reason) {
+    if (!services_.Host) return;
+    board::MsgBoxRequest box;
+    box.prompt = std::string(Reason.empty() ? Text::kMapMissing : Text::kMapUnusable) + "\r\n" +
+                 Text::kMapName + MapName + "\r\n" + Text::kMapVersion + MapVersion + "\r\n" +
+                 Text::kMapAuthor + Author;
+    if (!Reason.empty()) box.prompt += "\r\n" + Reason;
+    box.icon = board::MsgIcon::Exclamation;
+    box.title = Text::kWarningTitle;
+    services_.Host->MsgBox(box);
+}
+
 void frmConnectionClient::mnuCommandCreate_Click() {
     if (myChatGameMode_ != 1) return;
     const std::string name = AskName(Text::kCreatePrompt, Text::kCreateTitle, Text::kGameNameDefault);
@@ -892,7 +934,14 @@ void frmConnectionClient::mnuCommandResume_Click() {
     if (myChatGameMode_ != 1) return;
     const std::string name = AskName(Text::kResumePrompt, Text::kCreateTitle, Text::kGameNameDefault);
     if (name.empty()) return;
-    auto save = std::make_unique<board::ControlSaveData>(services_.SaveContext);
+    // The dialog opens over this window, from the window's own boxes.
+    board::SaveDataContext context = services_.SaveContext;
+    std::optional<ExistingSaveFileHost> host;
+    if (board::HostServices* own = services_.Host ? services_.Host : context.Host) {
+        host.emplace(*own);
+        context.Host = &*host;
+    }
+    auto save = std::make_unique<board::ControlSaveData>(std::move(context));
     if (!save->LoadSaveData("")) return;
     Send(ClientLine::Resume(name, ClientVersion_, save->SaveData()));
 }

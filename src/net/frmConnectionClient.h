@@ -34,11 +34,11 @@ namespace vasq::net {
 
 // What the window needs of the program besides the client.
 struct LobbyWindowServices {
-    // Message and input boxes; the save file dialog goes through SaveContext.Host.
+    // Message and input boxes, and the resume's save file dialog (SaveContext.Host without it).
     board::HostServices* Host = nullptr;
     // The modal map list of a game room's map choice.
     model::MapChoiceWindowFactory* MapWindows = nullptr;
-    // How a resumed game's save file is read (catalogue, map finder, host for the dialog).
+    // How a resumed game's save file is read (catalogue, map finder).
     board::SaveDataContext SaveContext;
     // Gives the window a random program icon; none when empty.
     std::function<void(QWidget&)> GiveWindowIcon;
@@ -83,6 +83,8 @@ public:
     void SetGameListDeck(const std::string& sPlayerName) override;
     void SetMemberList(std::int32_t lMode, const std::string& sPlayerName) override;
     void SetCaption(const std::string& caption) override;
+    void ShowMapMissing(const std::string& MapName, const std::string& MapVersion, const std::string& Author,
+                        const std::string& Reason) override;
     void Show() override;
     void Unload() override;
     QWidget* OwnerWidget() override { return this; }

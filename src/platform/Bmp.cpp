@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ProgramFolder.h"
-
 namespace vasq::platform {
 
 namespace {
@@ -38,96 +36,48 @@ void PutU32(std::string& out, std::uint32_t v) {
     PutU16(out, v >> 16);
 }
 
-std::optional<Raster> Refuse(std::string* error, const char* reason) {
-    if (error) *error = reason;
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<Raster> DecodeBmp(std::string_view bytes, std::string* error) {
+std::optional<Raster> DecodeBmp24(std::string_view bytes) {
     const std::uint64_t size = bytes.size();
-    if (size < kFileHeaderSize + kInfoHeaderSize) return Refuse(error, "file too short for a bitmap header");
-    if (bytes[0] != 'B' || bytes[1] != 'M') return Refuse(error, "not a bitmap file (no BM signature)");
+    if (size < kFileHeaderSize + kInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
     const std::uint64_t dataOffset = ReadU32(bytes, 10);
     const std::uint64_t infoSize = ReadU32(bytes, 14);
-    if (infoSize < kInfoHeaderSize) return Refuse(error, "unsupported bitmap header size");
-    if (kFileHeaderSize + infoSize > size) return Refuse(error, "bitmap header runs past the end of the file");
+    if (infoSize < kInfoHeaderSize || kFileHeaderSize + infoSize > size) return std::nullopt;
 
     const std::int64_t width = ReadS32(bytes, 18);
     const std::int64_t rawHeight = ReadS32(bytes, 22);
-    const std::uint32_t planes = ReadU16(bytes, 26);
-    const std::uint32_t bitCount = ReadU16(bytes, 28);
-    const std::uint32_t compression = ReadU32(bytes, 30);
-    const std::uint64_t coloursUsed = ReadU32(bytes, 46);
-
     const bool topDown = rawHeight < 0;
     const std::int64_t height = topDown ? -rawHeight : rawHeight;
-    if (width <= 0 || height <= 0) return Refuse(error, "bitmap width or height is zero or negative");
-    if (width > kMaxDimension || height > kMaxDimension) return Refuse(error, "bitmap is too large");
-    if (planes != 1) return Refuse(error, "bitmap plane count is not 1");
-    if (bitCount != 24 && bitCount != 8) return Refuse(error, "unsupported bitmap colour depth (only 8 and 24 bits)");
-    if (compression != kBiRgb) return Refuse(error, "compressed bitmaps are not supported");
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return std::nullopt;
+    if (ReadU16(bytes, 26) != 1 || ReadU16(bytes, 28) != 24 || ReadU32(bytes, 30) != kBiRgb) return std::nullopt;
+    if (dataOffset < kFileHeaderSize + infoSize) return std::nullopt;
 
-    std::vector<std::uint32_t> palette;
-    if (bitCount == 8) {
-        const std::uint64_t count = coloursUsed == 0 ? 256 : coloursUsed;
-        if (count > 256) return Refuse(error, "bitmap palette has more than 256 colours");
-        const std::uint64_t paletteStart = kFileHeaderSize + infoSize;
-        if (paletteStart + count * 4 > size) return Refuse(error, "bitmap palette runs past the end of the file");
-        if (dataOffset < paletteStart + count * 4) return Refuse(error, "bitmap pixel data overlaps the palette");
-        palette.reserve(count);
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::size_t at = paletteStart + i * 4;  // blue, green, red, reserved
-            palette.push_back(Rgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
-                                  static_cast<unsigned char>(bytes[at])));
-        }
-    } else if (dataOffset < kFileHeaderSize + infoSize) {
-        return Refuse(error, "bitmap pixel data overlaps the header");
-    }
-
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bitCount + 7) / 8;
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
     const std::uint64_t stride = (rowBytes + 3) / 4 * 4;
     // The last row's padding may be missing; everything else must be there.
     const std::uint64_t dataSize = stride * static_cast<std::uint64_t>(height - 1) + rowBytes;
-    if (dataOffset > size || dataSize > size - dataOffset) return Refuse(error, "bitmap pixel data runs past the end of the file");
+    if (dataOffset > size || dataSize > size - dataOffset) return std::nullopt;
 
     Raster raster(static_cast<int>(width), static_cast<int>(height), 0);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::int64_t row = 0; row < height; ++row) {
         const unsigned char* in = data + dataOffset + static_cast<std::uint64_t>(row) * stride;
         std::uint32_t* out = raster.Row(static_cast<int>(topDown ? row : height - 1 - row));
-        // Whole rows at a time: the strips are read at every start.
-        if (bitCount == 24) {
-            std::int64_t x = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                // Blue, green and red read as one word are the pixel's 0x00RRGGBB once the next
-                // pixel's byte is masked off. The row's last pixel is read byte by byte: the
-                // last row may end the file.
-                for (; x + 1 < width; ++x, in += 3) {
-                    std::uint32_t word;
-                    std::memcpy(&word, in, sizeof word);
-                    out[x] = word & 0xFFFFFF;
-                }
-            }
-            for (; x < width; ++x, in += 3) out[x] = Rgb(in[2], in[1], in[0]);
-        } else {
-            for (std::int64_t x = 0; x < width; ++x) {
-                if (in[x] >= palette.size()) return Refuse(error, "bitmap pixel refers to a colour beyond its palette");
-                out[x] = palette[in[x]];
+        std::int64_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Blue, green and red read as one word are the pixel's 0x00RRGGBB once the next
+            // pixel's byte is masked off. The row's last pixel is read byte by byte: the last
+            // row may end the file.
+            for (; x + 1 < width; ++x, in += 3) {
+                std::uint32_t word;
+                std::memcpy(&word, in, sizeof word);
+                out[x] = word & 0xFFFFFF;
             }
         }
+        for (; x < width; ++x, in += 3) out[x] = Rgb(in[2], in[1], in[0]);
     }
     return raster;
-}
-
-std::optional<Raster> ReadBmpFile(const std::filesystem::path& file, std::string* error) {
-    auto bytes = ReadWholeFile(file);
-    if (!bytes) {
-        if (error) *error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    return DecodeBmp(*bytes, error);
 }
 
 std::string EncodeBmp24(const Raster& raster) {

@@ -1,7 +1,7 @@
 #pragma once
-// Reader for Windows bitmap files: 24-bit and 8-bit (palette), bottom-up and top-down.
+// The plain 24-bit Windows bitmap: a quick reader of that one layout, in which the program's
+// strips are stored (every other layout is left to the platform's picture reader), and its writer.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +10,9 @@
 
 namespace vasq::platform {
 
-// Decodes BMP bytes; nullopt with a reason in *error on anything malformed or unsupported.
-std::optional<Raster> DecodeBmp(std::string_view bytes, std::string* error = nullptr);
-std::optional<Raster> ReadBmpFile(const std::filesystem::path& file, std::string* error = nullptr);
+// Decodes an uncompressed 24-bit bitmap (a header of 40 bytes or more, bottom-up or top-down);
+// nullopt for any other layout and for anything malformed.
+std::optional<Raster> DecodeBmp24(std::string_view bytes);
 
 // Encodes a raster as a 24-bit bottom-up BMP (used by the asset generator and tests).
 std::string EncodeBmp24(const Raster& raster);

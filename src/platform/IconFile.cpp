@@ -10,6 +10,8 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::int64_t kMaxSide = 256;
 constexpr std::uint32_t kIconType = 1;
 constexpr std::uint64_t kMaxPalette = 256;
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitFields = 3;
 
 // Little-endian fields of a byte string; the caller has checked that they lie inside it.
 struct Fields {
@@ -27,83 +29,59 @@ void Append(std::string& out, std::uint32_t value, int byteCount) {
 std::uint64_t PictureStride(std::uint64_t width) { return (width * 3 + 3) / 4 * 4; }
 std::uint64_t MaskStride(std::uint64_t width) { return (width + 31) / 32 * 4; }
 
-std::optional<Icon> Refuse(std::string* error, const char* reason) {
-    if (error) *error = reason;
-    return std::nullopt;
-}
+}  // namespace
 
-// The picture and mask of one entry's data, bottom row first.
-std::optional<Icon> DecodePicture(std::string_view data, std::string* error) {
-    if (data.size() >= 4 && data.substr(0, 4) == "\x89PNG") {
-        return Refuse(error, "compressed icon pictures are not supported");
+std::optional<IconMask> IconFileMask(std::string_view bytes, std::int32_t index) {
+    const Fields file{bytes};
+    if (bytes.size() < kDirectorySize || file.Word(0) != 0 || file.Word(2) != kIconType) return std::nullopt;
+    const std::uint64_t count = file.Word(4);
+    if (index < 0 || static_cast<std::uint64_t>(index) >= count ||
+        kDirectorySize + kEntrySize * count > bytes.size()) {
+        return std::nullopt;
     }
+    const std::uint64_t entry = kDirectorySize + kEntrySize * static_cast<std::uint64_t>(index);
+    const std::uint64_t size = file.Dword(entry + 8);
+    const std::uint64_t offset = file.Dword(entry + 12);
+    if (offset > bytes.size() || size > bytes.size() - offset) return std::nullopt;
+
+    const std::string_view data = bytes.substr(offset, size);
     const Fields in{data};
-    if (data.size() < kInfoHeaderSize) return Refuse(error, "icon picture header runs past its data");
+    if (data.size() < kInfoHeaderSize) return std::nullopt;
+    // A compressed (PNG) entry fails the header size: its signature stands there.
     const std::uint64_t infoSize = in.Dword(0);
     const auto width = static_cast<std::int32_t>(in.Dword(4));
     const auto doubleHeight = static_cast<std::int32_t>(in.Dword(8));
     const std::uint32_t planes = in.Word(12);
     const std::uint32_t bitCount = in.Word(14);
     const std::uint32_t compression = in.Dword(16);
-    const std::uint64_t coloursUsed = in.Dword(32);
-    if (infoSize < kInfoHeaderSize || infoSize > data.size()) {
-        return Refuse(error, "icon picture header has a wrong size");
-    }
+    std::uint64_t colours = in.Dword(32);
     // The stored height counts the picture and its mask.
-    if (width <= 0 || width > kMaxSide || doubleHeight <= 0 || doubleHeight % 2 != 0 ||
-        doubleHeight / 2 > kMaxSide) {
-        return Refuse(error, "icon picture size is out of range");
+    if (infoSize < kInfoHeaderSize || infoSize > data.size() || width <= 0 || width > kMaxSide ||
+        doubleHeight <= 0 || doubleHeight % 2 != 0 || doubleHeight / 2 > kMaxSide) {
+        return std::nullopt;
     }
-    if (planes != 1 || bitCount != 24 || compression != 0) {
-        return Refuse(error, "unsupported icon picture (only uncompressed 24-bit pictures)");
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) {
+        return std::nullopt;
     }
-    if (coloursUsed > kMaxPalette) return Refuse(error, "icon picture palette is too long");
+    if (planes != 1 || (compression != kBiRgb && compression != kBiBitFields)) return std::nullopt;
+    if (bitCount <= 8 && colours == 0) colours = 1u << bitCount;
+    if (colours > kMaxPalette) return std::nullopt;
 
     const int height = doubleHeight / 2;
-    const std::uint64_t pictureStart = infoSize + coloursUsed * 4;
-    const std::uint64_t maskStart = pictureStart + PictureStride(width) * height;
-    if (maskStart + MaskStride(width) * height > data.size()) {
-        return Refuse(error, "icon picture runs past its data");
-    }
-    Icon icon{Raster(width, height, 0), Raster(width, height, 0)};
+    const std::uint64_t fieldMasks = compression == kBiBitFields && infoSize == kInfoHeaderSize ? 12 : 0;
+    const std::uint64_t pictureStride = (static_cast<std::uint64_t>(width) * bitCount + 31) / 32 * 4;
+    const std::uint64_t maskStart = infoSize + fieldMasks + colours * 4 + pictureStride * height;
+    if (maskStart + MaskStride(width) * height > data.size()) return std::nullopt;
+
+    IconMask result{Raster(width, height, 0), bitCount};
     for (int row = 0; row < height; ++row) {
-        const int y = height - 1 - row;
-        const std::uint64_t pictureRow = pictureStart + PictureStride(width) * row;
         const std::uint64_t maskRow = maskStart + MaskStride(width) * row;
         for (int x = 0; x < width; ++x) {
-            const std::uint64_t at = pictureRow + static_cast<std::uint64_t>(x) * 3;
-            icon.image.Set(x, y, in.Byte(at + 2) << 16 | in.Byte(at + 1) << 8 | in.Byte(at));
             const bool shows = (in.Byte(maskRow + x / 8) >> (7 - x % 8) & 1) != 0;
-            icon.mask.Set(x, y, shows ? 0xFFFFFF : 0);
+            result.mask.Set(x, height - 1 - row, shows ? 0xFFFFFF : 0);
         }
     }
-    return icon;
-}
-
-}  // namespace
-
-std::int32_t IconFileCount(std::string_view bytes) {
-    if (bytes.size() < kDirectorySize) return 0;
-    const Fields in{bytes};
-    if (in.Word(0) != 0 || in.Word(2) != kIconType) return 0;
-    const std::uint32_t count = in.Word(4);
-    if (kDirectorySize + kEntrySize * count > bytes.size()) return 0;
-    return static_cast<std::int32_t>(count);
-}
-
-std::optional<Icon> DecodeIconFileEntry(std::string_view bytes, std::int32_t index,
-                                        std::string* error) {
-    if (index < 0 || index >= IconFileCount(bytes)) {
-        return Refuse(error, "no such icon in the file");
-    }
-    const Fields in{bytes};
-    const std::uint64_t entry = kDirectorySize + kEntrySize * static_cast<std::uint64_t>(index);
-    const std::uint64_t size = in.Dword(entry + 8);
-    const std::uint64_t offset = in.Dword(entry + 12);
-    if (offset > bytes.size() || size > bytes.size() - offset) {
-        return Refuse(error, "icon data runs past the end of the file");
-    }
-    return DecodePicture(bytes.substr(offset, size), error);
+    return result;
 }
 
 std::string EncodeIconFile(const std::vector<Icon>& icons) {
@@ -150,15 +128,6 @@ std::string EncodeIconFile(const std::vector<Icon>& icons) {
     }
     for (const std::string& data : pictures) out += data;
     return out;
-}
-
-void DrawIcon(Raster& target, int x, int y, const Icon& icon) {
-    for (int iy = 0; iy < icon.image.Height(); ++iy) {
-        for (int ix = 0; ix < icon.image.Width(); ++ix) {
-            const std::uint32_t beneath = target.At(x + ix, y + iy);
-            target.Set(x + ix, y + iy, (beneath & icon.mask.At(ix, iy)) ^ icon.image.At(ix, iy));
-        }
-    }
 }
 
 }  // namespace vasq::platform

@@ -1,7 +1,7 @@
 #pragma once
 // Icon files: a directory of icons, each a picture with its mask, read by index. The program's
-// icon library is such a file. Entries are uncompressed 24-bit pictures with a 1-bit mask, up to
-// 256 x 256; other entries are refused.
+// icon library is such a file. The pictures are read by the platform's picture reader; what is
+// here is the icons' masks, which that reader does not apply at every depth, and the writer.
 
 #include <cstdint>
 #include <optional>
@@ -20,20 +20,20 @@ struct Icon {
     Raster mask;
 };
 
-// The number of icons in the file; 0 when its directory is malformed or runs past its end.
-std::int32_t IconFileCount(std::string_view bytes);
+struct IconMask {
+    // 0xFFFFFF where what lies beneath shows through, 0 where the icon covers it.
+    Raster mask;
+    // Bits per pixel of the entry's picture (1, 4, 8, 16, 24 or 32).
+    std::uint32_t bitCount = 0;
+};
 
-// Icon index (0 to count - 1) of the file; nullopt with a reason in *error when the index is
-// out of range or the entry is malformed or unsupported.
-std::optional<Icon> DecodeIconFileEntry(std::string_view bytes, std::int32_t index,
-                                        std::string* error = nullptr);
+// The mask of icon index (0 to count - 1) of the file, for an entry stored as a bitmap (any
+// depth, up to 256 x 256); nullopt for a compressed entry, for an index outside the file and for
+// an entry whose bitmap is malformed or runs past its data.
+std::optional<IconMask> IconFileMask(std::string_view bytes, std::int32_t index);
 
-// A file of the icons in order (used by the icon tool and tests). Every icon must have its
-// image and mask of one size, 1 to 256 pixels each way.
+// A file of the icons in order, 24-bit pictures with their masks (used by the icon tool and
+// tests). Every icon must have its image and mask of one size, 1 to 256 pixels each way.
 std::string EncodeIconFile(const std::vector<Icon>& icons);
-
-// Draws the icon with its top-left corner at (x, y) the usual way: the target is kept where the
-// mask is set and the image is combined into it (target AND mask, then XOR image). Clipped.
-void DrawIcon(Raster& target, int x, int y, const Icon& icon);
 
 }  // namespace vasq::platform

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QHideEvent>
@@ -43,6 +44,9 @@ MapChoiceForm::MapChoiceForm(bool modal) : QWidget(nullptr, Qt::Window | Qt::Dia
     cmbSelectField_->setPlaceholderText(QString::fromUtf8(text::SelectPrompt));
     cmbSelectField_->setGeometry(kMargin, kMargin, kWidth - 3 * kMargin - kButtonWidth, kRowHeight);
     connect(cmbSelectField_, &QComboBox::activated, this, &MapChoiceForm::RaiseMapSelect);
+    // A name longer than the list box shows cut; its whole text is the tooltip.
+    connect(cmbSelectField_, &QComboBox::currentTextChanged, cmbSelectField_, &QWidget::setToolTip);
+    cmbSelectField_->view()->setTextElideMode(Qt::ElideRight);
 
     comChoose_ = new QPushButton(QString::fromUtf8(text::Choose), this);
     comChoose_->setObjectName(QStringLiteral("comChoose"));
@@ -123,7 +127,14 @@ void MapChoiceFormWindow::AddMapName(const std::string& MapName) {
     if (!form_) return;
     QComboBox* list = form_->cmbSelectField();
     const int before = list->currentIndex();
-    list->addItem(ToQt(MapName));
+    const QString name = ToQt(MapName);
+    list->addItem(name);
+    list->setItemData(list->count() - 1, name, Qt::ToolTipRole);
+    // The drop-down grows to its longest name, but never wider than the screen; a name cut
+    // there shows whole as the entry's tooltip.
+    if (const QScreen* screen = form_->screen()) {
+        list->view()->window()->setMaximumWidth(screen->availableGeometry().width());
+    }
     // Nothing is selected until the catalogue selects the first entry.
     if (before < 0) list->setCurrentIndex(-1);
 }

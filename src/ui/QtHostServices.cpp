@@ -1,15 +1,18 @@
 #include "ui/QtHostServices.h"
+#include "qtkit/OnScreen.h"
 #include "qtkit/QtText.h"
 
 #include <algorithm>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStringList>
 
 
@@ -30,6 +33,76 @@ constexpr char kYesCaption[] = "はい(&Y)";
 constexpr char kNoCaption[] = "いいえ(&N)";
 // What a message box needs beside its text, in pixels: icon, margins and frame.
 constexpr int kBoxChromeWidth = 120;
+// An open dialog that takes only a file that exists says so, and stays open.
+constexpr char kFileMissing[] = "指定されたファイルは存在しません。";
+constexpr char kFileMissingTitle[] = "エラー発生";
+
+// Where a window is on the screen: a top-level window with its frame, a child window (of the
+// main window's area) as the rectangle it covers.
+QRect ScreenRect(const QWidget& window) {
+    if (window.isWindow()) return window.frameGeometry();
+    return {window.mapToGlobal(QPoint(0, 0)), window.size()};
+}
+
+// Centres the dialog over the window, kept on the window's screen.
+void CentreOver(QWidget& dialog, const QWidget& window) {
+    QRect placed = dialog.frameGeometry();
+    placed.moveCenter(ScreenRect(window).center());
+    if (const QScreen* screen = window.screen()) placed = qtkit::KeepInside(placed, screen->availableGeometry());
+    dialog.move(placed.topLeft());
+}
+
+// A dialog that opens centred over the window that asked for it, once it has its size (a
+// message box takes its size as it is shown); the platform would centre it over the top-level
+// window or the screen. Parented to that window's top-level window, over which it is modal.
+template <class Dialog>
+class OverWindow : public Dialog {
+public:
+    template <class... Args>
+    explicit OverWindow(QWidget* asking, Args&&... args)
+        : Dialog(asking ? asking->window() : nullptr, std::forward<Args>(args)...), asking_(asking) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);
+        if (asking_) CentreOver(*this, *asking_);
+    }
+
+private:
+    QPointer<QWidget> asking_;
+};
+
+// The common file dialog. With mustExist, a name that names no file is refused with a box while
+// the dialog stays open for another; a name typed without extension has the default one added.
+class FileDialog : public OverWindow<QFileDialog> {
+public:
+    FileDialog(QWidget* asking, const QString& caption, const QString& folder, bool mustExist)
+        : OverWindow<QFileDialog>(asking, caption, folder), mustExist_(mustExist) {}
+
+    void accept() override {
+        const QString chosen = selectedFiles().value(0);
+        if (mustExist_ && !chosen.isEmpty() && !QFileInfo::exists(chosen)) {
+            board::MsgBoxRequest box;
+            box.prompt = std::string(kFileMissing) + "\r\n" + QFileInfo(chosen).fileName().toStdString();
+            box.icon = board::MsgIcon::Critical;
+            box.title = kFileMissingTitle;
+            MakeMessageBox(box, this)->exec();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool mustExist_;
+};
+
+// Whether the widget is the window or lies inside a window owned by it.
+bool OwnedBy(const QWidget& widget, const QWidget& window) {
+    for (const QWidget* w = &widget; w; w = w->parentWidget()) {
+        if (w->window() == &window) return true;
+    }
+    return false;
+}
 
 // A box without a title carries the program's.
 QString TitleOr(const std::string& title) {
@@ -93,8 +166,9 @@ void KeepLinesWhole(QMessageBox& dialog) {
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box) {
-    auto dialog = std::make_unique<QMessageBox>(QApplication::activeWindow());
+std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box, QWidget* asking) {
+    if (!asking) asking = QApplication::activeWindow();
+    std::unique_ptr<QMessageBox> dialog = std::make_unique<OverWindow<QMessageBox>>(asking);
     dialog->setWindowTitle(TitleOr(box.title));
     // Prompts may carry text from the network: never read as markup.
     dialog->setTextFormat(Qt::PlainText);
@@ -126,15 +200,33 @@ MsgAnswer AnswerOf(const QMessageBox& box) {
     return MsgAnswer::OK;
 }
 
+QtHostServices::QtHostServices(QWidget* owner) : owner_(owner) {}
+
+QtHostServices::~QtHostServices() = default;
+
+void QtHostServices::SetOwner(QWidget* owner) { owner_ = owner; }
+
+QWidget* QtHostServices::AskingWindow() const {
+    QWidget* window = owner_ ? owner_->window() : QApplication::activeWindow();
+    // A question asked while one of the window's dialogs is open comes from that dialog.
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal->isVisible() && (!window || OwnedBy(*modal, *window))) {
+        return modal;
+    }
+    // A child window asks for itself while it can be seen; hidden or minimised, its main window.
+    if (owner_ && !owner_->isWindow() && owner_->isVisible() && !owner_->isMinimized()) return owner_;
+    return window;
+}
+
 MsgAnswer QtHostServices::MsgBox(const board::MsgBoxRequest& box) {
-    const std::unique_ptr<QMessageBox> dialog = MakeMessageBox(box);
+    const std::unique_ptr<QMessageBox> dialog = MakeMessageBox(box, AskingWindow());
     dialog->exec();
     return AnswerOf(*dialog);
 }
 
 std::string QtHostServices::InputBox(const std::string& prompt, const std::string& title,
                                      const std::string& defaultAnswer) {
-    QInputDialog dialog(QApplication::activeWindow());
+    OverWindow<QInputDialog> dialog(AskingWindow());
     dialog.setWindowTitle(TitleOr(title));
     dialog.setLabelText(ToQt(prompt));
     for (QLabel* label : dialog.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
@@ -162,11 +254,11 @@ QString QtFileFilter(const std::string& filter) {
 std::string QtHostServices::ShowFileDialog(board::FileDialogKind kind,
                                            const board::FileDialogRequest& request) {
     // A fresh dialog each time: every call starts in its folder with an empty name.
-    QFileDialog dialog(QApplication::activeWindow(), ToQt(request.DialogTitle), ToQt(request.InitDir));
     const bool saving = kind == board::FileDialogKind::Save;
+    const bool mustExist = !saving && (request.Flags & kFileMustExistFlag);
+    FileDialog dialog(AskingWindow(), ToQt(request.DialogTitle), ToQt(request.InitDir), mustExist);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode((!saving && (request.Flags & kFileMustExistFlag)) ? QFileDialog::ExistingFile
-                                                                         : QFileDialog::AnyFile);
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (saving && !(request.Flags & kOverwritePromptFlag)) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
 #include <QString>
 
 #include "board/Ports.h"
@@ -16,6 +17,17 @@ namespace vasq::ui {
 
 class QtHostServices : public board::HostServices {
 public:
+    // owner: the window whose boxes and dialogs these are; they open over it (see AskingWindow).
+    // Without one they open over the active window.
+    explicit QtHostServices(QWidget* owner = nullptr);
+    ~QtHostServices() override;
+
+    void SetOwner(QWidget* owner);
+    // The window a box opens over now: a modal dialog of the owner's window that is open (the
+    // box is its question), else the owner: a top-level window, or a child window of the main
+    // window (such as the deck editor). Null when there is no such window.
+    QWidget* AskingWindow() const;
+
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override;
     std::string InputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
@@ -23,11 +35,15 @@ public:
                                const board::FileDialogRequest& request) override;
     void Beep() override;
     void DoEvents() override;
+
+private:
+    QPointer<QWidget> owner_;
 };
 
 // The box that MsgBox shows, set up with its icon, buttons (in the platform's order and with its
-// Japanese captions), default button and escape button. Parented to the active window.
-std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box);
+// Japanese captions), default button and escape button. Opens centred over the asking window
+// (the active window when none is given).
+std::unique_ptr<QMessageBox> MakeMessageBox(const board::MsgBoxRequest& box, QWidget* asking = nullptr);
 // The answer code of the button that closed a box made by MakeMessageBox.
 board::MsgAnswer AnswerOf(const QMessageBox& box);
 
@@ -35,8 +51,8 @@ board::MsgAnswer AnswerOf(const QMessageBox& box);
 // "description (pattern);;description (pattern)", with ";" between patterns turned into blanks.
 QString QtFileFilter(const std::string& filter);
 
-// Flags of the platform's file dialog that change what the dialog does.
-inline constexpr std::int32_t kOverwritePromptFlag = 0x2;
-inline constexpr std::int32_t kFileMustExistFlag = 0x1000;
+// Flags of the platform's file dialog that change what the dialog does: the board's names.
+inline constexpr std::int32_t kOverwritePromptFlag = board::kOverwritePromptFlag;
+inline constexpr std::int32_t kFileMustExistFlag = board::kFileMustExistFlag;
 
 }  // namespace vasq::ui

@@ -33,6 +33,7 @@
 #include "ui/IconLoad.h"
 #include "ui/InterfaceFonts.h"
 #include "ui/frmMain.h"
+#include "ui/QtHostServices.h"
 
 namespace vasq::ui {
 
@@ -225,8 +226,13 @@ void ShowUnitRow(QTableWidget& grid, int qtRow, const model::UnitData* unit) {
 }  // namespace
 
 SummonForm::SummonForm(frmMain& main, const board::SpriteMap& board, board::HostServices& host)
-    : main_(main), board_(board), host_(host) {
+    : main_(main),
+      board_(board),
+      // The program's host gives the editor boxes and dialogs of its own, which open over it.
+      ownHost_(dynamic_cast<QtHostServices*>(&host) ? std::make_unique<QtHostServices>() : nullptr),
+      host_(ownHost_ ? *ownHost_ : host) {
     Form_Load();
+    if (ownHost_) ownHost_->SetOwner(frame_);
 }
 
 SummonForm::~SummonForm() {

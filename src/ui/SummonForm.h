@@ -5,6 +5,7 @@
 // unloads it and raises CloseWindow.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class SpriteMap;
 }  // namespace vasq::board
 
 namespace vasq::ui {
+
+class QtHostServices;
 
 class frmMain;
 
@@ -143,6 +146,7 @@ private:
 
     frmMain& main_;
     const board::SpriteMap& board_;
+    std::unique_ptr<QtHostServices> ownHost_;
     board::HostServices& host_;
     // The frame in the main window's area, which holds the window: it outlives the window, or
     // is being destroyed while it takes the window with it. Then only the frame's object part

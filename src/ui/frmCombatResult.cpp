@@ -19,7 +19,9 @@
 #include "ui/BoardLink.h"
 #include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
+#include "ui/frmFieldStatusForm.h"
 #include "ui/frmMain.h"
+#include "ui/frmMapForm.h"
 
 namespace vasq::ui {
 
@@ -40,6 +42,16 @@ constexpr int kLogGap = 5;
 constexpr int kRoomBelowPicture = 60;
 // Inner height when the window first opens: the picture, a log of a dozen lines, the list.
 constexpr int kInitialInnerHeight = 420;
+
+namespace Settings = model::Settings;
+
+// The window's place is kept like the map window's; its width is always the picture's. Until a
+// place is stored it opens beside the map window (see PlaceBesideTheMap).
+constexpr Settings::IntKey kCombatLeft{"Settings", "CombatLeft", 0};
+constexpr Settings::IntKey kCombatTop{"Settings", "CombatTop", 0};
+// The first height: the picture, the log and the list in a frame of the usual height.
+constexpr Settings::IntKey kCombatHeight{"Settings", "CombatHeight", 6750};
+const qtkit::GeometryKeys kGeometry{&kCombatLeft, &kCombatTop, nullptr, &kCombatHeight};
 
 }  // namespace
 
@@ -82,13 +94,22 @@ frmCombatResult::frmCombatResult(frmMain& main, BoardLink& link) : main_(main), 
 
     frame_ = main.AddChildForm(this);
     frame_->installEventFilter(this);
+    // Its content keeps the picture's width, so the window is not maximised: no maximise box.
+    frame_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
     const QMargins border = frame_->contentsMargins();
     frame_->setGeometry(0, 0, kPictureWidth + border.left() + border.right(),
                         kInitialInnerHeight + border.top() + border.bottom());
+    lifetime_.emplace(*frame_, kGeometry, kGeometry);
+    lifetime_->Load();
+    placeStored_ = !Settings::Read(Settings::TextKey{kCombatLeft.Section, kCombatLeft.Key, ""}).empty();
     Form_Resize();
 }
 
 frmCombatResult::~frmCombatResult() {
+    // A window never shown has no place of its own to keep.
+    if (lifetime_ && placed_) lifetime_->Unload();
     if (frame_) {
         frame_->removeEventFilter(this);
         frame_->setWidget(nullptr);
@@ -126,7 +147,26 @@ void frmCombatResult::SelectCombatCaption(std::int32_t index) {
     cmbSelectCombat_->setCurrentIndex(index);
 }
 
-void frmCombatResult::Show() { frame_->show(); }
+void frmCombatResult::Show() {
+    if (!placed_ && !placeStored_) PlaceBesideTheMap();
+    placed_ = true;
+    lifetime_->Show();
+}
+
+void frmCombatResult::PlaceBesideTheMap() {
+    const frmMapForm* map = main_.findChild<frmMapForm*>();
+    if (!map || !map->Frame()) return;
+    const QRect mapPlace = map->Frame()->geometry();
+    int left = mapPlace.right() + 1;
+    // The field status window stands right of the map; beside it too when the area has room.
+    const frmFieldStatusForm* status = main_.findChild<frmFieldStatusForm*>();
+    const QWidget* area = frame_->parentWidget();
+    if (status && status->Frame() && area) {
+        const int besideStatus = status->Frame()->geometry().right() + 1;
+        if (besideStatus > left && besideStatus + frame_->width() <= area->width()) left = besideStatus;
+    }
+    frame_->move(left, mapPlace.top());
+}
 
 void frmCombatResult::Hide() { frame_->hide(); }
 
@@ -170,6 +210,10 @@ void frmCombatResult::Form_Resize() {
 
 bool frmCombatResult::eventFilter(QObject* watched, QEvent* event) {
     if (watched == frame_ && event->type() == QEvent::Resize) KeepFrameSize();
+    // Maximised another way (the area maximising the window the user turns to), it goes back.
+    if (watched == frame_ && event->type() == QEvent::WindowStateChange && frame_->isMaximized()) {
+        QMetaObject::invokeMethod(frame_, [frame = frame_] { frame->showNormal(); }, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 // window holds no combat data: the board draws into its picture and answers ChangeResult.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include "board/CombatData.h"
 #include "board/Ports.h"
 #include "platform/Raster.h"
+#include "qtkit/FormLifetime.h"
 
 class QComboBox;
 class QLabel;
@@ -30,7 +32,8 @@ public:
     static constexpr int kPictureWidth = board::kCombatPictureWidth;
     static constexpr int kPictureHeight = board::kCombatPictureHeight;
 
-    // Loads the window into the main window's MDI area, hidden, at the top left.
+    // Loads the window into the main window's MDI area, hidden, at its stored place; without
+    // one it is first shown beside the map window, so that it does not hide the board.
     frmCombatResult(frmMain& main, BoardLink& link);
     ~frmCombatResult() override;
 
@@ -74,6 +77,8 @@ private:
     void KeepFrameSize();
     // Places the controls in the inner area.
     void Form_Resize();
+    // Right of the map window, and of the field status window beside it when there is room.
+    void PlaceBesideTheMap();
 
     frmMain& main_;
     BoardLink& link_;
@@ -84,6 +89,10 @@ private:
     QPushButton* cmdChange_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QMdiSubWindow* frame_ = nullptr;
+    std::optional<qtkit::FormLifetime> lifetime_;
+    // The settings file held a place for the window; the window has been shown (and placed).
+    bool placeStored_ = false;
+    bool placed_ = false;
     std::int32_t lastReported_ = -1;
 };
 

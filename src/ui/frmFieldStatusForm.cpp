@@ -1,11 +1,14 @@
 #include "ui/frmFieldStatusForm.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "board/SpriteMap.h"
+#include "qtkit/FormLifetime.h"
 #include "ui/IconLoad.h"
 #include "ui/PictureBox.h"
 
@@ -25,6 +28,7 @@ constexpr char Label2[] = "攻撃可能：";
 }  // namespace text
 
 constexpr TwipsRect kClient{0, 0, 4080, 3195};
+constexpr TwipsRect kTurnLine{1470, 120, 2505, 195};
 constexpr std::int32_t kLine1 = 1320;
 constexpr std::int32_t kLine2 = 3120;
 constexpr int kPictureInner = 32;
@@ -54,8 +58,8 @@ frmFieldStatusForm::frmFieldStatusForm(frmMain& main, BoardLink& link)
 
     QLineEdit* index = AddTextBox("txtIndexCoordinatePoints", "Text1", {720, 0, 255, 270});
     index->hide();
-    QLabel* turn = AddLabel("labTurn", text::labTurn, {1470, 120, 2505, 195}, right);
-    turn->adjustSize();
+    QLabel* turn = AddLabel("labTurn", text::labTurn, kTurnLine, right);
+    FitTurnLine(*turn);
     QLineEdit* name = AddTextBox("txtName", "Name", {720, 360, 1935, 375});
     SetFont(name, kNamePoints, true);
     QLabel* fieldPower = AddLabel("labFieldPower", text::labFieldPower, {2640, 480, 1320, 180}, right);
@@ -101,8 +105,17 @@ void frmFieldStatusForm::SetText(Text control, const std::string& text) {
     const auto found = texts_.find(control);
     if (found == texts_.end()) return;
     SetControlText(found->second, text);
-    // The turn line is sized to its text.
-    if (control == Text::labTurn) found->second->adjustSize();
+    if (control == Text::labTurn) FitTurnLine(*found->second);
+}
+
+void frmFieldStatusForm::FitTurnLine(QWidget& line) const {
+    // Sized to its text and right-aligned, the line grows to the left from the right edge of
+    // its design place, so that a longer line ("現在12ターン目、Alice軍のターンです") stays whole in
+    // the window; only a line wider than the window is cut, at the window's right edge.
+    line.adjustSize();
+    const int right = qtkit::TwipsToPixels(kTurnLine.left + kTurnLine.width);
+    const int shown = std::min(line.width(), width());
+    line.setGeometry(std::max(0, right - shown), line.y(), shown, line.height());
 }
 
 void frmFieldStatusForm::SetPicture(Picture control, const platform::Raster& image) {

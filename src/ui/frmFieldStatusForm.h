@@ -34,6 +34,9 @@ public:
     QPushButton* comDetail() const { return comDetail_; }
 
 private:
+    // Places the turn line for its text.
+    void FitTurnLine(QWidget& line) const;
+
     std::map<Text, QWidget*> texts_;
     std::map<Picture, PictureBox*> pictures_;
     QPushButton* comDetail_ = nullptr;

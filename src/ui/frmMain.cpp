@@ -24,6 +24,7 @@
 #include "qtkit/FormLifetime.h"
 #include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
+#include "ui/QtPictureLoader.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
 #include "ui/UnitStatusText.h"
@@ -57,6 +58,13 @@ std::string_view NameOf(board::MenuItem item) {
         case board::MenuItem::mnuOpeRepair: return "mnuOpeRepair";
         case board::MenuItem::mnuOpeHr1: return "mnuOpeHr1";
         case board::MenuItem::mnuOpeData: return "mnuOpeData";
+    }
+    return {};
+}
+
+std::string InitialPanelText(std::string_view key) {
+    for (const Texts::PanelEntry& entry : Texts::kPanels) {
+        if (entry.key == key) return std::string(entry.initialText);
     }
     return {};
 }
@@ -169,7 +177,8 @@ void frmMain::CreateProgramObjects() {
     gControlSaveData_ = std::make_unique<board::ControlSaveData>(std::move(context));
     if (boardWindows_) {
         gSpriteMap_ = std::make_unique<board::SpriteMap>(*gGlobalStatus_, *gControlSaveData_,
-                                                         *boardWindows_, *this, host_);
+                                                         *boardWindows_, *this, host_,
+                                                         QtPictureLoader());
     }
 }
 
@@ -189,6 +198,16 @@ void frmMain::ResetMenus() {
     mapSetupState_ = -1;
     deckSetupState_ = -1;
     mapDecided_ = false;
+    ShowInitialPanels();
+}
+
+void frmMain::ShowInitialPanels() {
+    for (const Texts::PanelEntry& entry : Texts::kPanels) {
+        SetPanelText(entry.key, std::string(entry.initialText));
+    }
+    // An open deck editor puts these back when it closes, not those of the closed game.
+    savedMapPanelText_ = PanelText("map");
+    savedDeckPanelText_ = PanelText("deck");
 }
 
 void frmMain::NowGameMode(std::int32_t Mode, board::ModeVerdict Verdict) {
@@ -271,13 +290,18 @@ void frmMain::SetBoardMode(std::int32_t request) {
 void frmMain::mnuFileNewSingle_Click() { SetItemEnabled("mnuOperate", true); }
 
 void frmMain::mnuFileNewMulti_Click() {
+    // A network game is built on the board when the server starts it: a game still on the board
+    // goes first, with the player's consent, and no local set-up stays open meanwhile.
+    if (gSpriteMap_ && gSpriteMap_->GameMode() != board::cmNoGame && !CloseGame()) return;
+    ResetMenus();
     SetItemEnabled("mnuFileNew", false);
     SetItemEnabled("mnuFileOpen", false);
     if (networkPlayStarter_) networkPlayStarter_();
 }
 
 void frmMain::ShowMapInPanel(const model::MapData& map) {
-    SetPanelText("map", std::string(Texts::kMapPanelStart) + map.MapName() +
+    // A map without a name is shown by its file's name, as the map list shows it.
+    SetPanelText("map", std::string(Texts::kMapPanelStart) + model::MapList::ListedName(map) +
                             std::string(Texts::kMapPanelMiddle) + std::to_string(map.MaxSummonUnit()) +
                             std::string(Texts::kPanelUnitEnd));
 }
@@ -295,11 +319,15 @@ void frmMain::mnuFileOpen_Click() {
     if (!gSpriteMap_ || !gControlSaveData_) return;
     board::ControlSaveData loaded(gControlSaveData_->Context());
     if (loaded.LoadSaveData()) {
-        // A restart takes the save's map afresh from the map folder; a refused one changes none.
-        const board::MapDataRef before = gSpriteMap_->NowMap();
+        // A refused restart (the board says why) leaves the running game and its panels.
+        const bool restarts = gSpriteMap_->CanRestartFrom(loaded);
         gSpriteMap_->StartGame(&loaded);
-        const board::MapDataRef now = gSpriteMap_->NowMap();
-        if (now && now != before) ShowMapInPanel(*now);
+        const board::MapDataRef& now = gSpriteMap_->NowMap();
+        if (restarts && now) {
+            // The loaded game's map and decks, not those of the set-up or of the game it replaced.
+            ShowMapInPanel(*now);
+            SetPanelText("deck", std::string(Texts::kDeckPanelReady));
+        }
         return;
     }
     // A save text whose map is not here, or that does not fit it, cannot start a game.
@@ -337,16 +365,19 @@ void frmMain::mnuGameSave_Click() {
     if (gControlSaveData_) gControlSaveData_->OutputSaveData();
 }
 
-void frmMain::mnuGameGameEnd_Click() {
-    if (!gSpriteMap_) return;
+void frmMain::mnuGameGameEnd_Click() { CloseGame(); }
+
+bool frmMain::CloseGame() {
+    if (!gSpriteMap_) return false;
     board::MsgBoxRequest box;
     box.prompt = std::string(Texts::kGameEndQuestion);
     box.title = std::string(Texts::kCloseTitle);
     box.buttons = board::MsgButtons::OKCancel;
     box.icon = board::MsgIcon::Question;
-    if (host_.MsgBox(box) != board::MsgAnswer::OK) return;
+    if (host_.MsgBox(box) != board::MsgAnswer::OK) return false;
     ResetMenus();
     gSpriteMap_->ResetBoard(true);
+    return true;
 }
 
 void frmMain::mnuOperateStart_Click() {
@@ -354,8 +385,12 @@ void frmMain::mnuOperateStart_Click() {
     gSpriteMap_->StartGame();
     // A start the board refused (it said why) leaves the set-up open for another map or deck,
     // rather than closing it until "SinglePlay" is chosen again: the set-up menu is disabled
-    // only once a game runs.
-    if (gSpriteMap_->GameMode() != board::cmNoGame) SetItemEnabled("mnuOperate", false);
+    // only once a game runs. The word of a ready set-up does not stay on after the refusal.
+    if (gSpriteMap_->GameMode() != board::cmNoGame) {
+        SetItemEnabled("mnuOperate", false);
+    } else {
+        SetPanelText("status", InitialPanelText("status"));
+    }
 }
 
 // --- Local set-up ---
@@ -409,6 +444,8 @@ void frmMain::OpenDeckFile() {
     if (!gSpriteMap_) return;
     board::FileDialogRequest request;
     request.DialogTitle = std::string(Texts::kDeckDialogTitle);
+    // A name typed without its extension is the deck file the editor saved under that name.
+    request.DefaultExt = std::string(Texts::kDeckExtension);
     request.Filter = std::string(Texts::kDeckFilter);
     // Where the deck editor saves: the program folder, or the folder of the deck file last
     // chosen here or in the editor.
@@ -417,6 +454,11 @@ void frmMain::OpenDeckFile() {
     if (file.empty()) return;
 
     const std::filesystem::path path(file);
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        DeckRefused(std::string(Texts::kDeckMissing) + "\r\n" + path.filename().string());
+        return;
+    }
     DeckFileChosen(file);
     const model::DeckReadResult read = model::DeckFile::Read(path);
     if (!read.Deck) {

@@ -67,7 +67,8 @@ public:
     void DisplayData(const model::UnitData& UnitData, const std::string& Text);
     // A deck file the user chose in a deck dialog: the set-up's deck dialog starts in its folder.
     void DeckFileChosen(const std::string& file);
-    // The no-game state of the menus and of the local set-up; the panels keep their texts.
+    // The no-game state of the menus, of the local set-up and of the status bar, whose panels
+    // take their first texts again: nothing of the closed game or its set-up stays in them.
     // A map list still open closes.
     void ResetMenus();
 
@@ -116,7 +117,8 @@ public:
 
     // --- Network play. ---
     // Called by "MultiPlay" after it disabled "新規ゲーム(&N)" and "保存されたゲーム(&O)...": the
-    // start-up code creates the network client there.
+    // start-up code creates the network client there. A game still on the board has been closed
+    // before, with the game end question; when the player keeps it, network play does not open.
     void SetNetworkPlayStarter(std::function<void()> start) { networkPlayStarter_ = std::move(start); }
     // The network client's events: logged on, connection closed, lobby window gone (network
     // play is over; the two items are enabled again).
@@ -167,6 +169,8 @@ private:
     void mvarfrmDeckCreate_CloseWindow(SummonForm* editor);
     void mnuGameSave_Click();
     void mnuGameGameEnd_Click();
+    // The game end command's question; on OK the game closes. True when it closed.
+    bool CloseGame();
     void mnuOperateStart_Click();
     // Runs a board operation; nothing without a board.
     void OnBoard(void (board::SpriteMap::*operation)());
@@ -181,6 +185,8 @@ private:
     // Lets an open map list go; the set-up keeps the map decided before it was opened.
     void CloseMapList();
     void DeckRefused(const std::string& reason);
+    // The panels' texts as the program starts.
+    void ShowInitialPanels();
 
     board::HostServices& host_;
     board::BoardWindows* boardWindows_;

@@ -97,10 +97,14 @@ inline constexpr std::string_view kDeckPanelStart = "Deck: ";
 inline constexpr std::string_view kDeckPanelMiddle = " （ユニット数： ";
 inline constexpr std::string_view kPanelUnitEnd = "体）";
 inline constexpr std::string_view kSetupReady = "GO!";
+// The "deck" panel of a game whose decks came from elsewhere (a save file), not from the set-up.
+inline constexpr std::string_view kDeckPanelReady = "Deck: 設定完了";
 
 // The deck file dialog.
 inline constexpr std::string_view kDeckDialogTitle = "Deckを開く";
+inline constexpr std::string_view kDeckExtension = ".dec";
 inline constexpr std::string_view kDeckFilter = "Deckファイル(*.dec)|*.dec";
+inline constexpr std::string_view kDeckMissing = "指定されたファイルは存在しません。";
 // A deck file the set-up cannot take: the reader's reason, then this line.
 inline constexpr std::string_view kDeckRefused = "このデッキは使えません。";
 inline constexpr std::string_view kDeckEmpty = "デッキにユニットがありません。";

@@ -1,4 +1,4 @@
-// The start-up tests run without a display: the offscreen platform is chosen before the
+// The start-up unit's tests run without a display: the offscreen platform is chosen before the
 // application exists, so that test discovery works the same way.
 
 #include <gtest/gtest.h>
@@ -11,8 +11,6 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vasq"));
-    // As the program: the main window's end, not the last window's, ends a run.
-    QApplication::setQuitOnLastWindowClosed(false);
     vasq::ui::InstallInterfaceFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -260,7 +260,6 @@ TEST_P(WholeNetworkGame, SetUpThroughTheLobbyStartsOneGameThatBothSaveAlike) {
 // player after each, a save on both machines, the resume from one of the files, a cut connection
 // and a new game after it.
 TEST_P(WholeNetworkGame, TwoPlayersHandOverBothWaysSaveResumeAndPlayAgainAfterACut) {
-    GTEST_SKIP() << "waits for qtlib16 (stale board after a cut)";
     const std::vector<AppMachine*> both = NewGame({"Ann", "Bob"}, "g1");
     ASSERT_FALSE(HasFatalFailure());
     AppMachine& ann = *both[0];

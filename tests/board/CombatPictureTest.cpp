@@ -11,9 +11,13 @@
 #include "platform/Bmp.h"
 #include "platform/Raster.h"
 #include "support/TempFolder.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::board::test {
 namespace {
+
+// The program's picture loader.
+const ui::QtPictureLoader kPictures;
 
 using platform::Raster;
 
@@ -53,7 +57,7 @@ protected:
         Load(f_.unit1, "AllUnit1.bmp", MakeStrip(Unit1, 4));
     }
     void Load(ImageLoad& strip, const std::string& name, const Raster& raster) {
-        ASSERT_EQ(strip.Create(folder_.Write(name, platform::EncodeBmp24(raster)), kCell, kCell), 1)
+        ASSERT_EQ(strip.Create(folder_.Write(name, platform::EncodeBmp24(raster)), kCell, kCell, kPictures), 1)
             << strip.LoadError();
     }
     // The drawn 64 x 64 place at (x, y): its corner shows the background tile, its middle the

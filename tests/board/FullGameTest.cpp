@@ -156,9 +156,13 @@ TEST_F(FullGameTest, TwoArmiesOnTheShippedMeadowUntilRedsMasterFalls) {
     EXPECT_EQ(Mp(0), blueBefore - (66 + 45));
     Move(30, 41);
     rig.ports.host.ExpectBox("勝利", MsgAnswer::OK, [this] {
-        // The box is shown in the middle of the attack, before the combat window shows it.
+        // The box is shown in the middle of the attack, once the combat window shows the combat
+        // that decided the game (not the one before it).
         EXPECT_TRUE(Board().Transaction()->NowTransaction());
         EXPECT_EQ(Slot(1, 0)->myuuNowPosition(), -1);
+        const FakeCombatResult& window = *rig.ports.windows.combatResult;
+        EXPECT_TRUE(window.visible);
+        EXPECT_NE(window.resultText.find("赤軍のRedMasterは倒れた。"), std::string::npos) << window.resultText;
     });
     const std::string log = Attack(41, 43, "3ターン目青軍 1戦目");
     EXPECT_EQ(log,

@@ -7,9 +7,13 @@
 #include <string>
 
 #include "board/ImageLoad.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::board {
 namespace {
+
+// The program's picture loader.
+const ui::QtPictureLoader kPictures;
 
 constexpr int kCell = 32;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -42,7 +46,7 @@ std::filesystem::path Shipped(const char* file) {
 TEST(ShippedStripsTest, LoadLargeEnoughForEveryPictureNumber) {
     for (const auto& s : kStrips) {
         ImageLoad strip;
-        ASSERT_EQ(strip.Create(Shipped(s.file), kCell, kCell), 1) << strip.LoadError();
+        ASSERT_EQ(strip.Create(Shipped(s.file), kCell, kCell, kPictures), 1) << strip.LoadError();
         EXPECT_GE(strip.StripPicture().Width(), (s.maxCell + 1) * kCell) << s.file;
         EXPECT_GE(strip.StripPicture().Height(), (s.masked ? 2 : 1) * kCell) << s.file;
     }
@@ -54,7 +58,7 @@ TEST(ShippedStripsTest, EverySpriteShowsAndIsWhiteWhereTransparent) {
     for (const auto& s : kStrips) {
         if (!s.masked) continue;
         ImageLoad strip;
-        ASSERT_EQ(strip.Create(Shipped(s.file), kCell, kCell), 1) << strip.LoadError();
+        ASSERT_EQ(strip.Create(Shipped(s.file), kCell, kCell, kPictures), 1) << strip.LoadError();
         const auto& picture = strip.StripPicture();
         const bool units = std::string(s.file).starts_with("AllUnit");
         for (int cell = 0; cell <= s.maxCell; ++cell) {

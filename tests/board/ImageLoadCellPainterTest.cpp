@@ -10,9 +10,13 @@
 #include "platform/Bmp.h"
 #include "platform/Raster.h"
 #include "support/TempFolder.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::board {
 namespace {
+
+// The program's picture loader.
+const ui::QtPictureLoader kPictures;
 
 using platform::Raster;
 
@@ -53,7 +57,7 @@ protected:
         Load(ilBack_, "BackColor.bmp", MakeStrip(Back, 16, 0));
     }
     void Load(ImageLoad& strip, const std::string& name, const Raster& raster) {
-        ASSERT_EQ(strip.Create(folder_.Write(name, platform::EncodeBmp24(raster)), kCell, kCell), 1)
+        ASSERT_EQ(strip.Create(folder_.Write(name, platform::EncodeBmp24(raster)), kCell, kCell, kPictures), 1)
             << strip.LoadError();
     }
     CellPainter Painter() const {
@@ -100,7 +104,7 @@ TEST_F(CellPainterTest, ArmiesOneAndThreeUseTheSecondSheet) {
 
 TEST_F(CellPainterTest, MissingTerrainStripStillDrawsBackgroundAndUnit) {
     ImageLoad noMap;
-    ASSERT_EQ(noMap.Create(folder_.Path() / "nothing.bmp", kCell, kCell), 0);
+    ASSERT_EQ(noMap.Create(folder_.Path() / "nothing.bmp", kCell, kCell, kPictures), 0);
     CellPainter painter(noMap, ilMaster_[0], ilMaster_[1], ilUnit_[0], ilUnit_[1], ilBack_);
     painter.PaintCell(picture_, 0, 0, 8, 6, CellUnitImage{3, 1, false});
     EXPECT_EQ(picture_.At(0, 2), Colour(Back, 8));  // where the terrain would lie

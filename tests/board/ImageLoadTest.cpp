@@ -4,13 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <optional>
 
+#include "board/Ports.h"
 #include "platform/Bmp.h"
 #include "platform/Raster.h"
 #include "support/TempFolder.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::board {
 namespace {
+
+// The program's picture loader.
+const ui::QtPictureLoader kPictures;
 
 using platform::Raster;
 
@@ -50,7 +56,7 @@ protected:
     }
     // Loads a fresh strip into strip_; fails the test when it does not load.
     void Load(int rows, std::uint32_t background = kWhite) {
-        ASSERT_EQ(strip_.Create(WriteStrip("strip.bmp", MakeStrip(rows, background)), kCell, kCell),
+        ASSERT_EQ(strip_.Create(WriteStrip("strip.bmp", MakeStrip(rows, background)), kCell, kCell, kPictures),
                   1)
             << strip_.LoadError();
     }
@@ -104,18 +110,74 @@ TEST_F(ImageLoadTest, CreateFailsOnMissingUnreadableOrSizelessStrip) {
     };
     for (const auto& c : cases) {
         ImageLoad strip;
-        EXPECT_EQ(strip.Create(c.file, c.cell, c.cell), 0) << c.what;
+        EXPECT_EQ(strip.Create(c.file, c.cell, c.cell, kPictures), 0) << c.what;
         EXPECT_FALSE(strip.StripLoaded()) << c.what;
-        EXPECT_FALSE(strip.LoadError().empty()) << c.what;
+        // "file: reason"
+        EXPECT_EQ(strip.LoadError().rfind(c.file.string() + ": ", 0), 0u) << strip.LoadError();
+        EXPECT_GT(strip.LoadError().size(), c.file.string().size() + 2) << c.what;
         EXPECT_TRUE(strip.StripPicture().Empty()) << c.what;
     }
+}
+
+// A loader that answers from a script, to show what Create does with each answer.
+class ScriptedPictures : public PictureLoader {
+public:
+    std::optional<Raster> picture;
+    std::string reason;
+    mutable std::filesystem::path asked;
+
+    std::optional<Raster> LoadPicture(const std::filesystem::path& file,
+                                      std::string& why) const override {
+        asked = file;
+        why = reason;
+        return picture;
+    }
+};
+
+TEST(ImageLoadLoaderTest, CreateReadsThroughTheLoaderAndKeepsItsReason) {
+    ScriptedPictures pictures;
+    ImageLoad strip;
+    pictures.reason = "画像ファイルが壊れています。";
+    EXPECT_EQ(strip.Create("/p/AllMap.bmp", kCell, kCell, pictures), 0);
+    EXPECT_EQ(pictures.asked, "/p/AllMap.bmp");
+    EXPECT_EQ(strip.LoadError(), "/p/AllMap.bmp: 画像ファイルが壊れています。");
+
+    pictures.reason.clear();  // a loader that gives no reason still gets the file named
+    pictures.picture = Raster();
+    EXPECT_EQ(strip.Create("/p/AllMap.bmp", kCell, kCell, pictures), 0) << "an empty picture";
+    EXPECT_GT(strip.LoadError().size(), std::string("/p/AllMap.bmp: ").size());
+
+    pictures.picture = MakeStrip(2, kWhite);
+    EXPECT_EQ(strip.Create("/p/AllMap.bmp", kCell, kCell, pictures), 1);
+    EXPECT_TRUE(strip.LoadError().empty());
+    EXPECT_EQ(strip.StripPicture(), *pictures.picture);
+}
+
+TEST(ImageLoadLoaderTest, FailureBoxNamesEachStripThatDidNotLoadAndWhy) {
+    ScriptedPictures pictures;
+    pictures.picture = MakeStrip(2, kWhite);
+    ImageLoad good;
+    ASSERT_EQ(good.Create("/p/AllMap.bmp", kCell, kCell, pictures), 1);
+    pictures.picture.reset();
+    pictures.reason = "ファイルがありません。";
+    ImageLoad missing;
+    missing.Create("/p/BackColor.bmp", kCell, kCell, pictures);
+    pictures.reason = "画像ファイルが壊れています。";
+    ImageLoad broken;
+    broken.Create("/p/AllUnit1.bmp", kCell, kCell, pictures);
+
+    const ImageLoad* strips[] = {&good, &missing, &broken};
+    EXPECT_EQ(StripsLoadFailedText(strips),
+              std::string(kStripsLoadFailedText) +
+                  "\r\n/p/BackColor.bmp: ファイルがありません。"
+                  "\r\n/p/AllUnit1.bmp: 画像ファイルが壊れています。");
 }
 
 TEST_F(ImageLoadTest, StripThatDidNotLoadDrawsNothing) {
     const Raster before = picture_;
     ImageLoad never;  // never created
     ImageLoad failed;
-    ASSERT_EQ(failed.Create(folder_.Path() / "missing.bmp", kCell, kCell), 0);
+    ASSERT_EQ(failed.Create(folder_.Path() / "missing.bmp", kCell, kCell, kPictures), 0);
     for (const ImageLoad* strip : {&never, &failed}) {
         EXPECT_EQ(strip->ShowPicture(picture_, 0, 0, 0), 0);
         EXPECT_EQ(strip->DrawImage(picture_, 0, 0, 0), 0);
@@ -126,7 +188,7 @@ TEST_F(ImageLoadTest, StripThatDidNotLoadDrawsNothing) {
 
 TEST_F(ImageLoadTest, FailedReloadDropsThePreviousPicture) {
     Load(2);
-    ASSERT_EQ(strip_.Create(folder_.Path() / "gone.bmp", kCell, kCell), 0);
+    ASSERT_EQ(strip_.Create(folder_.Path() / "gone.bmp", kCell, kCell, kPictures), 0);
     const Raster before = picture_;
     EXPECT_EQ(strip_.ShowPicture(picture_, 1, 0, 0), 0);
     EXPECT_EQ(picture_, before);
@@ -173,7 +235,7 @@ TEST_F(ImageLoadTest, SpriteShowsImageWhereMaskIsWhiteAndTargetElsewhere) {
 TEST_F(ImageLoadTest, SpriteKeepsWhiteInsideTheOpaqueArea) {
     Raster strip = MakeStrip(2, kWhite);
     strip.Set(kCell + 0, 1, kWhite);  // a white eye inside cell 1's opaque half
-    ASSERT_EQ(strip_.Create(WriteStrip("eye.bmp", strip), kCell, kCell), 1);
+    ASSERT_EQ(strip_.Create(WriteStrip("eye.bmp", strip), kCell, kCell, kPictures), 1);
     strip_.DrawImage(picture_, 1, 0, 0);
     EXPECT_EQ(picture_.At(0, 1), kWhite);
     EXPECT_EQ(picture_.At(1, 1), CellColour(1));

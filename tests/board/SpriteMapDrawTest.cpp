@@ -184,6 +184,7 @@ TEST(DrawShortcutsTest, WithoutTheBackgroundStripCellsAreStillLayeredAsThePlainR
     rig.MakeBoard();
     // The board refuses to start without its strips; its drawing still runs on a laid-out field.
     board::MapDataRef map = rig.FindMap("Battle");
+    ASSERT_TRUE(map);
     rig.board->SetMapData(map);
     rig.status.Create(map->TeamCount(), 0);
     rig.board->BuildField();

@@ -33,9 +33,9 @@ protected:
     BoardUnderTest& BuildField(const MapLayout& layout) {
         rig.WriteMap(layout.name + ".ini", layout);
         BoardUnderTest& board = rig.MakeBoard();
-        board::MapDataRef map = rig.FindMap(layout.name);
+        board::MapDataRef map = rig.FindMap(layout.name);  // a missing map fails the test there
         board.SetMapData(map);
-        rig.status.Create(map->TeamCount(), 0);
+        rig.status.Create(map ? map->TeamCount() : 0, 0);
         board.BuildField();
         return board;
     }

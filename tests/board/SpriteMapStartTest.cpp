@@ -205,6 +205,11 @@ TEST(StartWithoutStripsTest, MissingStripsAreReportedAndNoGameStarts) {
     EXPECT_EQ(rig.board->GameMode(), 0);
     EXPECT_TRUE(rig.ports.mainWindow.modes.empty());
     EXPECT_EQ(rig.ports.host.boxes.front().prompt.rfind("画像のLoadに失敗しました。\r\n", 0), 0u);
+    // Both boxes name the files that are missing.
+    for (const auto& box : rig.ports.host.boxes) {
+        EXPECT_NE(box.prompt.find((rig.folder.Path() / "AllMap.bmp").string() + ": "), std::string::npos);
+        EXPECT_NE(box.prompt.find("BackColor.bmp: "), std::string::npos);
+    }
 }
 
 TEST_F(StartTest, ClosingAGameGivesFreshWindowsAndTheNextGameStartsClean) {

@@ -88,7 +88,7 @@ TEST_F(MapListTest, TakesOnlyPlainFilesEndingInLowerCaseIni) {
     WriteMap(".hidden.ini", "隠し", "1.0");
     std::filesystem::create_directories(folder_.Path() / "MAP" / "folder.ini");
     MapList list;
-    EXPECT_NE(list.GetMapData("平原"), nullptr);
+    ASSERT_NE(list.GetMapData("平原"), nullptr);
     for (const char* name : {"大文字", "混在", "拡張子違い", "隠し"}) EXPECT_EQ(list.GetMapData(name), nullptr) << name;
     EXPECT_EQ(list.GetMapData("平原")->IniFileName(), "MAP\\a.ini");
 }
@@ -115,6 +115,8 @@ TEST_F(MapListTest, ReplacementKeepsThePlaceAndEqualVersionsKeepTheFirstFile) {
     MapList list;
     list.ShowList(windows);
     EXPECT_EQ(windows.log.names, (std::vector<std::string>{"砦", "草原"}));
+    ASSERT_NE(list.GetMapData("砦"), nullptr);
+    ASSERT_NE(list.GetMapData("草原"), nullptr);
     EXPECT_EQ(list.GetMapData("砦")->Author(), "second");
     EXPECT_EQ(list.GetMapData("草原")->Author(), "Ann");
 }
@@ -129,6 +131,7 @@ TEST_F(MapListTest, FilesAreTakenInNameOrderWithCaseIgnored) {
     MapList list;
     list.ShowList(windows);
     EXPECT_EQ(windows.log.names, (std::vector<std::string>{"地図a", "地図B", "地図c", "地図D", "砦"}));
+    ASSERT_NE(list.GetMapData("砦"), nullptr);
     EXPECT_EQ(list.GetMapData("砦")->Author(), "a.ini");
 }
 
@@ -158,6 +161,37 @@ TEST_F(MapListTest, MapWithoutANameIsListedUnderItsFileNameAndStaysUnusable) {
     EXPECT_EQ(list.GetDecisionMap(), list.GetMapData(""));
     EXPECT_FALSE(decided[0]->IsUsable());
     EXPECT_FALSE(decided[0]->UnusableReason().empty());
+}
+
+TEST_F(MapListTest, EveryMapWithoutANameIsListedOnItsOwnAndDecidedAsItsOwnFile) {
+    // Full maps that only lack the name line, older version first.
+    for (auto [file, version, summons] : {std::tuple{"north.ini", "1.0", 3}, std::tuple{"south.ini", "2.0", 5}}) {
+        WriteAnsi(std::string("MAP/") + file, std::string("[General]\nVersion=") + version +
+                                                  "\nAuthor=Ann\n[MapInfo]\nMaxSummonUnit=" +
+                                                  std::to_string(summons) + "\n");
+    }
+    WriteMap("a.ini", "砦", "1.0");
+    FakeWindows windows;
+    MapList list;
+    std::vector<std::shared_ptr<MapData>> decided;
+    list.MapDecision = [&](const std::shared_ptr<MapData>& map) { decided.push_back(map); };
+    list.ShowList(windows);
+    EXPECT_EQ(windows.log.names, (std::vector<std::string>{"砦", "north.ini", "south.ini"}));
+
+    MapChoiceEvents& events = *windows.events;
+    events.MapSelect("north.ini");
+    EXPECT_EQ(windows.log.detail, "最大召喚数: 3体\r\n");
+    ASSERT_NE(list.GetDecisionMap(), nullptr);
+    EXPECT_EQ(list.GetDecisionMap()->IniFileName(), "MAP\\north.ini");
+    events.MapFix("north.ini");
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0]->IniFileName(), "MAP\\north.ini");
+    EXPECT_EQ(MapList::ListedName(*decided[0]), "north.ini");
+    EXPECT_EQ(MapList::ListedName(*list.GetMapData("砦")), "砦");
+    // A look-up by identity still finds one map under the empty name: the greater version.
+    ASSERT_NE(list.GetMapData(""), nullptr);
+    EXPECT_EQ(list.GetMapData("")->IniFileName(), "MAP\\south.ini");
+    EXPECT_EQ(list.MapExists("", 2.0f, "Ann"), -1);
 }
 
 TEST_F(MapListTest, MapExistsComparesVersionAsNumberAndAuthorExactly) {
@@ -267,6 +301,7 @@ TEST_F(MapListTest, ModalListReturnsWithTheDecisionOrACancel) {
         EXPECT_EQ(windows.log.calls.front(), "SetModalForm");
         EXPECT_EQ(list.DecisionFlag(), decide);
         if (decide) {
+            ASSERT_NE(list.GetDecisionMap(), nullptr);
             EXPECT_EQ(list.GetDecisionMap()->MapName(), "砦");
         }
     }

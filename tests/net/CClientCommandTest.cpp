@@ -392,14 +392,39 @@ TEST_F(ClientCommand, DisconnectDuringADeliveryIsSafe) {
     EXPECT_TRUE(rig.window->pages[2].empty());
 }
 
-TEST_F(ClientCommand, ReleaseDuringAHandlerWaitsForItsEnd) {
-    rig.LogOn();
-    rig.host.ExpectBox("Vasq_Client エラーを受信しました", MsgAnswer::OK,
-                       [&] { CClientCommand::Release(std::move(rig.client)); });
-    rig.Arrive("/system 2 oops");
-    EXPECT_EQ(rig.client, nullptr);
-    EXPECT_TRUE(rig.socket->destroyed);
-    EXPECT_EQ(Settings::Read(Settings::HandleName), "Default");
+// A release asked inside a box of one of the client's calls (the socket error's box has exactly
+// one call on the stack, a server error's several): the box's own event loop leaves the client
+// alone, and so does the end of the call; the event loop destroys it afterwards.
+TEST_F(ClientCommand, ReleaseDuringABoxWaitsForTheEventLoop) {
+    const struct {
+        const char* box;
+        std::function<void(test::ClientRig&)> raise;
+    } cases[] = {
+        {"Error !", [](test::ClientRig& r) { r.socket->events.Error(SocketError::Other); }},
+        {"Vasq_Client エラーを受信しました", [](test::ClientRig& r) { r.Arrive("/system 2 oops"); }},
+    };
+    for (const auto& c : cases) {
+        test::ClientRig r;
+        r.editDialog = [](TCLIENT_INFO& record) { record.HandleName = "Ann"; };
+        r.Create();
+        r.LogOn();
+        auto socket = r.socket;
+        r.host.ExpectBox(c.box, MsgAnswer::OK, [&] {
+            CClientCommand::Release(std::move(r.client));
+            r.events.clear();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(socket->destroyed) << c.box;
+        });
+        c.raise(r);
+        EXPECT_TRUE(r.host.ScriptDone()) << c.box;
+        EXPECT_EQ(r.client, nullptr);
+        EXPECT_FALSE(socket->destroyed) << c.box;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(socket->destroyed) << c.box;
+        // The destruction wrote the settings; nothing was raised after the release.
+        EXPECT_EQ(Settings::Read(Settings::HandleName), "Ann") << c.box;
+        EXPECT_TRUE(r.events.empty()) << c.box;
+    }
 }
 
 TEST_F(ClientCommand, DestructionUnloadsTheWindowAndWritesTheSettings) {

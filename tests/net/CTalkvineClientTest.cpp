@@ -39,7 +39,7 @@ TEST(TalkvineClient, SendsOnlyNonEmptyTextsWhileConnectedInOrder) {
     ChatRig rig;
     rig.chat->SendString("/list");
     EXPECT_TRUE(rig.socket->sent.empty());
-    ASSERT_TRUE(rig.chat->ClientOpen("localhost", 5555));
+    ASSERT_TRUE(rig.chat->ClientOpen("127.0.0.1", 5555));
     rig.chat->SendString("/list");
     EXPECT_TRUE(rig.socket->sent.empty());
     rig.socket->state = sckConnected;
@@ -59,7 +59,7 @@ TEST(TalkvineClient, CloseIsReportedAlsoWithoutAConnection) {
 
 TEST(TalkvineClient, SocketErrorClosesBeforeReportingTheError) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     rig.socket->events.Error(SocketError::Refused);
     EXPECT_EQ(rig.events, (Lines{"ConnectClose", "ConnectError"}));
     EXPECT_EQ(rig.socket->state, sckClosed);
@@ -67,7 +67,7 @@ TEST(TalkvineClient, SocketErrorClosesBeforeReportingTheError) {
 
 TEST(TalkvineClient, PeerCloseReportsTheCloseOnly) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     rig.socket->state = sckConnected;
     rig.socket->Receive("/ack connect\0/li"s);
     rig.socket->events.CloseA();
@@ -111,7 +111,7 @@ TEST(TalkvineClient, AnErrorDuringADeliveryDropsWhatIsLeft) {
 
 TEST(TalkvineClient, MayBeDestroyedByItsOwnEvents) {
     ChatRig rig;
-    rig.chat->ClientOpen("localhost", 5555);
+    rig.chat->ClientOpen("127.0.0.1", 5555);
     CTalkvineClient::Events e;
     e.GetString = [&](const std::string&) { rig.chat.reset(); };
     rig.chat->SetEvents(e);

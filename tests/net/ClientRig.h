@@ -57,6 +57,7 @@ public:
     }
     ~ClientRig() {
         client.reset();
+        CClientCommand::DestroyReleased();
         // Sockets go with deleteLater, which a test's event pumping never reaches.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         platform::SetProgramFolder(previousFolder_);
@@ -127,15 +128,7 @@ public:
     void ArriveBytes(const std::string& bytes) { socket->Receive(bytes); }
 
     // The lines sent since the last call, decoded.
-    std::vector<std::string> TakeSent() {
-        std::vector<std::string> lines;
-        if (!socket) return lines;
-        for (const std::string& bytes : socket->sent) {
-            lines.push_back(platform::AnsiToUtf8(bytes.substr(0, bytes.size() - 1)));
-        }
-        socket->sent.clear();
-        return lines;
-    }
+    std::vector<std::string> TakeSent() { return FakeSocket::TakeSent(socket.get()); }
 
     vasq::test::TempFolder folder;
     NetHost host;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,7 +35,9 @@ std::int32_t RunDialog(vasq::test::FakeHost& host, TCLIENT_INFO& record,
 }
 
 void Press(FConnectionDialog& dialog, const char* button) {
-    dialog.findChild<QPushButton*>(button)->click();
+    auto* found = dialog.findChild<QPushButton*>(button);
+    ASSERT_NE(found, nullptr) << button;
+    found->click();
 }
 
 TEST(ConnectionDialog, ShowsTheRecordAndOkWritesItBack) {
@@ -44,8 +47,17 @@ TEST(ConnectionDialog, ShowsTheRecordAndOkWritesItBack) {
     const std::int32_t result = RunDialog(host, record, [&](FConnectionDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "Connection Dialog");
         shownPort = d.Text3()->text().toStdString();
+        // Every caption whole and clear of its box; the title has room beside the title bar's
+        // icon and close box.
         for (const QLabel* label : d.findChildren<QLabel*>()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+            for (const QLineEdit* box : {d.Text1(), d.Text2(), d.Text3()}) {
+                EXPECT_LT(label->geometry().right() + 3, box->x()) << label->text().toStdString();
+            }
+        }
+        EXPECT_GE(d.width(), d.fontMetrics().horizontalAdvance(d.windowTitle()) + 100);
+        for (const QWidget* control : d.findChildren<QWidget*>()) {
+            EXPECT_TRUE(d.rect().contains(control->geometry())) << control->objectName().toStdString();
         }
         d.Text1()->setText("example.test");
         d.Text3()->setText("6000");

@@ -55,7 +55,7 @@ public:
             e.GetStart = [this, start](const CGAME_DATA& g) { start(g); ++starts; };
         };
         rig.Create();
-        board.board->SetNetworkPort(rig.client.get());
+        board.board->SetNetworkPort(&bridge);
         bridge.SetClient(rig.client.get());
     }
     ~Machine() override {

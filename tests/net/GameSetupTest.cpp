@@ -40,14 +40,15 @@ TEST_F(GameSetup, MapConfirmationFindsTheMapByNameVersionNumberAndAuthor) {
     const struct {
         std::string info;
         bool found;
+        std::string missing;  // what the player who lacks the map is told; empty for a bad line
     } cases[] = {
-        {"Two\r\n1\r\nTester\r\n2", true},      // versions compare as numbers
-        {"Two\r\n1.0\r\ntester\r\n2", false},   // the author's case counts
-        {"Gone\r\n1.0\r\nTester\r\n2", false},
-        {"Two\r\n1.5\r\nTester\r\n2", false},
-        {"Two\r\nx\r\nTester\r\n2", false},
-        {"Two\r\n1.0", false},
-        {"", false},
+        {"Two\r\n1\r\nTester\r\n2", true, ""},  // versions compare as numbers
+        {"Two\r\n1.0\r\ntester\r\n2", false, "Two|1.0|tester|"},  // the author's case counts
+        {"Gone\r\n1.0\r\nTester\r\n2", false, "Gone|1.0|Tester|"},
+        {"Two\r\n1.5\r\nTester\r\n2", false, "Two|1.5|Tester|"},
+        {"Two\r\nx\r\nTester\r\n2", false, ""},
+        {"Two\r\n1.0", false, ""},
+        {"", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.info);
@@ -62,9 +63,14 @@ TEST_F(GameSetup, MapConfirmationFindsTheMapByNameVersionNumberAndAuthor) {
         EXPECT_EQ(ann.rig.TakeSent(), Lines{c.found ? "/ack" : "/nak"});
         ASSERT_EQ(Game() != nullptr, c.found);
         if (c.found) {
+            ASSERT_NE(Game()->MAP(), nullptr);
             EXPECT_EQ(Game()->MAP()->MapName(), "Two");
             EXPECT_EQ(ann.rig.window->Take(),
                       (Lines{"ChangeMode 4", "SetGameListMap Two\t1\tTester\t2"}));
+        } else if (!c.missing.empty()) {
+            EXPECT_EQ(ann.rig.window->Take(), (Lines{"ChangeMode 4", "ShowMapMissing " + c.missing}));
+        } else {
+            EXPECT_EQ(ann.rig.window->Take(), Lines{"ChangeMode 4"});
         }
     }
 }
@@ -81,6 +87,9 @@ TEST_F(GameSetup, TheSeatedPlayerHandsHisDeckOverUntilOneIsSent) {
     Arrive("/deckconfirm Bob  Ann Ann");
     EXPECT_EQ(ann.rig.window->mode, LobbyDeckConfirm);
     // A later equal part wins; parts beyond the fourth seat are dropped.
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_NE(Game()->Deck(1), nullptr);
+    ASSERT_NE(Game()->Deck(3), nullptr);
     EXPECT_EQ(Game()->UserTeam(), 4);
     EXPECT_EQ(Game()->Deck(1)->PlayerName(), "Bob");
     EXPECT_EQ(Game()->Deck(2), nullptr);
@@ -125,6 +134,7 @@ TEST_F(GameSetup, WithoutASeatNoDialogOpensAndTheOthersDecksAreStored) {
     Arrive("/deckconfirm Bob Cid");  // no map confirmed yet: nothing
     EXPECT_EQ(Game(), nullptr);
     SeatOthers();
+    ASSERT_NE(Game(), nullptr);
     EXPECT_EQ(Game()->UserTeam(), 0);
     EXPECT_TRUE(ann.rig.host.fileDialogs.empty());
 
@@ -132,6 +142,8 @@ TEST_F(GameSetup, WithoutASeatNoDialogOpensAndTheOthersDecksAreStored) {
     Arrive("/deck Cid 0 ");
     Arrive("/deck Zed 1 1 1");  // holds no seat
     EXPECT_EQ(ann.rig.window->Take(), (Lines{"SetGameListDeck Bob", "SetGameListDeck Cid"}));
+    ASSERT_NE(Game()->Deck(1), nullptr);
+    ASSERT_NE(Game()->Deck(2), nullptr);
     const CDECK_DATA& bob = *Game()->Deck(1);
     EXPECT_TRUE(bob.Received());
     EXPECT_EQ(bob.Count(), 2);
@@ -145,6 +157,9 @@ TEST_F(GameSetup, WithoutASeatNoDialogOpensAndTheOthersDecksAreStored) {
     Arrive("/mapconfirm Two\r\n1.0\r\nTester\r\n2");
     Arrive("/deckconfirm Bob Bob");
     Arrive("/deck Bob 1 1 1");
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_NE(Game()->Deck(1), nullptr);
+    ASSERT_NE(Game()->Deck(2), nullptr);
     EXPECT_TRUE(Game()->Deck(1)->Received());
     EXPECT_FALSE(Game()->Deck(2)->Received());
 
@@ -171,6 +186,8 @@ TEST_F(GameSetup, AnUnusableDeckIsRefusedWholeAndNamesItsPlayer) {
         Arrive(line);
         EXPECT_EQ(ann.rig.window->Take(),
                   Lines{"WriteChat -1 Cid のデッキは不正なため受け付けませんでした。"});
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_NE(Game()->Deck(2), nullptr);
         EXPECT_FALSE(Game()->Deck(2)->Received());
         EXPECT_EQ(Game()->Deck(2)->Count(), 0);
     }
@@ -201,6 +218,7 @@ TEST_F(GameSetup, StartNeedsTheMapAndEveryDeckOfTheMap) {
     EXPECT_TRUE(ann.Playing());
     EXPECT_EQ(ann.board.status.MyTeam(), -1);
     EXPECT_EQ(ann.board.status.sTeamName(1), "Cid");
+    ASSERT_NE(ann.Board().uiAllUnit(1, 1), nullptr);
     EXPECT_EQ(ann.Board().uiAllUnit(1, 1)->myuuUnitConstantData()->myudID(), 4);
     EXPECT_EQ(ann.panels["deck"], "Deck: 設定完了");
     EXPECT_EQ(ann.panels["map"], "Two");

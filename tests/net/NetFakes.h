@@ -10,6 +10,7 @@
 #include "net/LobbyClientPort.h"
 #include "net/LobbyWindowPort.h"
 #include "net/SocketPort.h"
+#include "platform/CodePage.h"
 
 namespace vasq::net::test {
 
@@ -48,6 +49,10 @@ public:
         calls.push_back("SetMemberList " + std::to_string(lMode) + " " + sPlayerName);
     }
     void SetCaption(const std::string& text) override { caption = text; }
+    void ShowMapMissing(const std::string& MapName, const std::string& MapVersion, const std::string& Author,
+                        const std::string& Reason) override {
+        calls.push_back("ShowMapMissing " + MapName + "|" + MapVersion + "|" + Author + "|" + Reason);
+    }
     void Show() override { shown = true; }
     void Unload() override {
         if (unloaded) return;
@@ -102,6 +107,17 @@ public:
     };
 
     explicit FakeSocket(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+    // The lines sent since the last call, decoded; none without a socket.
+    static std::vector<std::string> TakeSent(Shared* shared) {
+        std::vector<std::string> lines;
+        if (!shared) return lines;
+        for (const std::string& bytes : shared->sent) {
+            lines.push_back(platform::AnsiToUtf8(bytes.substr(0, bytes.size() - 1)));
+        }
+        shared->sent.clear();
+        return lines;
+    }
     ~FakeSocket() override { shared_->destroyed = true; }
 
     void SetEvents(Events events) override { shared_->events = std::move(events); }

@@ -19,15 +19,23 @@ using vasq::test::kScorpion;
 
 class Bridge : public ::testing::Test {
 protected:
+    // Ann takes the first seat of a game set up and started by the server.
     Bridge() {
         ann.rig.LogOn();
-        ann.rig.window->ChangeMode(LobbyPlaying, "");
-        ann.board.StartNetworkGame("Two", {{kKnight, kArcher}, {kKnight, kArcher, kScorpion}}, 0);
+        ann.rig.window->ChangeMode(LobbyGameRoom, "");
+        ann.rig.host.AnswerFileDialog(ann.DeckPath());
+        Arrive("/mapconfirm Two\r\n1.0\r\nTester\r\n2");
+        Arrive("/deckconfirm Ann Bob");
+        Arrive("/deck Ann 2 1 1\r\n2 4\r\n");
+        Arrive("/deck Bob 3 1 1\r\n2 4\r\n3 9\r\n");
+        Arrive("/start");
+        EXPECT_EQ(ann.starts, 1);
+        EXPECT_TRUE(ann.Playing());
         ann.rig.TakeSent();
     }
     void Arrive(const std::string& line) { ann.rig.Arrive(line); }
 
-    Machine ann{"Ann", {kKnight}};
+    Machine ann{"Ann", {kKnight, kArcher}};
 };
 
 TEST_F(Bridge, TheSendersCommandWaitsForTheRelay) {
@@ -137,9 +145,7 @@ TEST_F(Bridge, AGameClosedWhileTheSaveQuestionIsOpenIsNotRestarted) {
     EXPECT_FALSE(ann.board.status.IsNetworkGame());
 }
 
-TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
-    // Without a game record the local army is the one that carries the handle name.
-    ann.board.status.sTeamName(1, "Ann");
+TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheSeatedArmyAsLocal) {
     const std::string handedOver = ann.SaveText();
     Arrive("/game Summon 1 1");
     ASSERT_NE(ann.SaveText(), handedOver);
@@ -154,7 +160,7 @@ TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
     Arrive("/change 0 " + handedOver);
     EXPECT_EQ(ann.SaveText(), handedOver);
     EXPECT_FALSE(ann.Board().Field().Unit(1));
-    EXPECT_EQ(ann.board.status.MyTeam(), 1);
+    EXPECT_EQ(ann.board.status.MyTeam(), 0);
     EXPECT_TRUE(ann.board.status.IsNetworkGame());
     EXPECT_TRUE(ann.rig.TakeSent().empty());
 }
@@ -162,6 +168,7 @@ TEST_F(Bridge, ADifferentChangeTextRestartsTheGameWithTheNamedArmyAsLocal) {
 TEST_F(Bridge, EndClosesTheGameAndTheNextStartBuildsAFreshOne) {
     ann.rig.host.ExpectBox("ゲームが終了しました。");
     Arrive("/end");
+    ASSERT_FALSE(ann.rig.host.boxes.empty());
     EXPECT_EQ(ann.rig.host.boxes.back().title, "Vasq");
     EXPECT_EQ(ann.menuResets, 1);
     EXPECT_EQ(ann.Board().GameMode(), 0);
@@ -183,6 +190,21 @@ TEST_F(Bridge, NoServerTouchesALocalGame) {
     EXPECT_EQ(ann.menuResets, 0);
     EXPECT_TRUE(ann.rig.host.boxes.empty());
     EXPECT_EQ(ann.rig.TakeSent(), (Lines{"/nak save", "/member"}));
+}
+
+TEST_F(Bridge, NoStartReplacesALocalGame) {
+    ann.board.WriteDeck("~COM1.deck", {kKnight});
+    ann.board.StartLocalGame("Two", {kKnight, kArcher});
+    const std::string before = ann.SaveText();
+    ann.rig.window->ChangeMode(LobbyGameRoom, "");
+    for (const char* line : {"/mapconfirm Two\r\n1.0\r\nTester\r\n2", "/deckconfirm Bob Cid",
+                             "/deck Bob 1 1 1\r\n", "/deck Cid 1 1 1\r\n", "/start"}) {
+        Arrive(line);
+    }
+    EXPECT_EQ(ann.starts, 2);
+    EXPECT_EQ(ann.SaveText(), before);
+    EXPECT_EQ(ann.board.status.ThisGameMode(), model::gkLocal);
+    EXPECT_EQ(ann.Board().GameMode(), board::cmIdle);
 }
 
 }  // namespace

@@ -284,12 +284,12 @@ TEST(QtSocketAddresses, AFailingFirstAddressFallsBackToTheNext) {
     events.Connect = [&] { seen.push_back("Connect"); };
     events.Error = [&](SocketError) { seen.push_back("Error"); };
     socket.SetEvents(events);
-    // IPv6 loopback first, as "localhost" may resolve; the server listens on IPv4 only.
-    socket.ConnectAddresses("localhost", {"::1", "127.0.0.1"}, server.Port());
+    // IPv6 loopback first, as a host name may resolve; the server listens on IPv4 only.
+    socket.ConnectAddresses("loopback", {"::1", "127.0.0.1"}, server.Port());
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, std::vector<std::string>{"Connect"});
     EXPECT_EQ(socket.SocketState(), sckConnected);
-    EXPECT_EQ(socket.RemoteHost(), "localhost");
+    EXPECT_EQ(socket.RemoteHost(), "loopback");
 
     socket.ConnectAddresses("nowhere", {"::1"}, server.Port());
     seen.clear();

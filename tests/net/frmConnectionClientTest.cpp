@@ -510,8 +510,26 @@ TEST_F(LobbyWindowTest, ResumeSendsNothingWithoutASaveFile) {
     host_.AnswerFileDialog("");
     window.mnuCommandResume_Click();
     EXPECT_TRUE(client_.sent.empty());
-    EXPECT_EQ(host_.fileDialogs.size(), 1u);
+    ASSERT_EQ(host_.fileDialogs.size(), 1u);
     EXPECT_TRUE(host_.inputPrompts[0].starts_with("再開するゲーム名を入力してください。"));
+    // The dialog takes only a save file that is there: a name of none is refused in the dialog,
+    // which stays open, instead of closing it with nothing sent and nothing said.
+    EXPECT_EQ(host_.fileDialogs[0].first, board::FileDialogKind::Open);
+    EXPECT_NE(host_.fileDialogs[0].second.Flags & board::kFileMustExistFlag, 0);
+}
+
+TEST_F(LobbyWindowTest, PlayerWhoLacksTheRoomsMapIsToldWhichMapItIs) {
+    frmConnectionClient& window = Open();
+    host_.ExpectBox("このゲームのマップがありません。");
+    window.ShowMapMissing("砦", "1.0", "Ann", "");
+    host_.ExpectBox("このゲームのマップは使えません。");
+    window.ShowMapMissing("谷", "2", "Bob", "マップの大きさが不正です。");
+    ASSERT_EQ(host_.boxes.size(), 2u);
+    EXPECT_EQ(host_.boxes[0].prompt, "このゲームのマップがありません。\r\nマップ名: 砦\r\nバージョン: 1.0\r\n作者: Ann");
+    EXPECT_EQ(host_.boxes[0].icon, board::MsgIcon::Exclamation);
+    EXPECT_EQ(host_.boxes[1].prompt,
+              "このゲームのマップは使えません。\r\nマップ名: 谷\r\nバージョン: 2\r\n作者: Bob\r\nマップの大きさが不正です。");
+    EXPECT_TRUE(client_.sent.empty());
 }
 
 TEST(LobbyWindowResume, SendsTheGameNameTheVersionAndTheSavedText) {

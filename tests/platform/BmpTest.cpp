@@ -5,26 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "BmpTestSupport.h"
-#include "support/TempFolder.h"
 
 namespace vasq::platform {
 namespace {
 
 using test::BmpLayout;
 using test::MakeBmp;
-
-TEST(Bmp, EightBitBottomUpUsesThePaletteAndSkipsRowPadding) {
-    BmpLayout layout;  // 3 x 2, rows padded from 3 to 4 bytes
-    auto raster = DecodeBmp(MakeBmp(layout));
-    ASSERT_TRUE(raster);
-    ASSERT_EQ(raster->Width(), 3);
-    ASSERT_EQ(raster->Height(), 2);
-    // The first row in the file is the bottom row.
-    EXPECT_EQ(raster->At(0, 1), 0x112233u);
-    EXPECT_EQ(raster->At(1, 1), 0xA0B0C0u);
-    EXPECT_EQ(raster->At(0, 0), 0xA0B0C0u);
-    EXPECT_EQ(raster->At(2, 0), 0x112233u);
-}
 
 TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
     for (std::uint32_t infoSize : {40u, 108u, 124u}) {
@@ -36,7 +22,7 @@ TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
         layout.coloursUsed = 0;
         layout.palette.clear();
         layout.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
-        auto raster = DecodeBmp(MakeBmp(layout));
+        auto raster = DecodeBmp24(MakeBmp(layout));
         ASSERT_TRUE(raster);
         EXPECT_EQ(raster->At(0, 0), 0xFF0000u);
         EXPECT_EQ(raster->At(2, 0), 0x0000FFu);
@@ -45,37 +31,37 @@ TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
     }
 }
 
-TEST(Bmp, ZeroColoursUsedMeansAFullPalette) {
-    BmpLayout layout;
-    layout.coloursUsed = 0;
-    layout.palette.assign(256, 0);
-    layout.palette[255] = 0x0A0B0C;
-    layout.pixels = {255, 0, 0, 0, 0, 0};
-    auto raster = DecodeBmp(MakeBmp(layout));
-    ASSERT_TRUE(raster);
-    EXPECT_EQ(raster->At(0, 1), 0x0A0B0Cu);
-}
-
 TEST(Bmp, EncodedFileReadsBackIdentically) {
-    test::TempFolder temp;
     for (int width : {1, 2, 3, 4, 5}) {
         Raster original(width, 3);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < width; ++x) original.Set(x, y, 0x010203u * (y * 7 + x + 1) ^ 0x805A00u);
         std::string bytes = EncodeBmp24(original);
         EXPECT_EQ(bytes.size(), 54u + 3 * ((width * 3 + 3) / 4 * 4));
-        auto decoded = DecodeBmp(bytes);
+        auto decoded = DecodeBmp24(bytes);
         ASSERT_TRUE(decoded);
         EXPECT_EQ(*decoded, original);
-        auto file = temp.Write("AllMap.bmp", bytes);
-        EXPECT_EQ(ReadBmpFile(file), original);
     }
 }
 
-TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
-    const std::string good = MakeBmp(BmpLayout{});
+// Everything but the plain 24-bit layout is left to the platform's picture reader, and so is
+// anything malformed.
+TEST(Bmp, OtherLayoutsAndMalformedFilesAreLeftAlone) {
+    const std::string good = MakeBmp([] {
+        BmpLayout layout;
+        layout.bitCount = 24;
+        layout.coloursUsed = 0;
+        layout.palette.clear();
+        layout.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
+        return layout;
+    }());
+    ASSERT_TRUE(DecodeBmp24(good));
     auto changed = [](std::function<void(BmpLayout&)> change) {
         BmpLayout layout;
+        layout.bitCount = 24;
+        layout.coloursUsed = 0;
+        layout.palette.clear();
+        layout.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x000000, 0xFFFFFF};
         change(layout);
         return MakeBmp(layout);
     };
@@ -98,27 +84,20 @@ TEST(Bmp, MalformedFilesAreRefusedWithAReason) {
         {"core header", changed([](BmpLayout& s) { s.infoSize = 12; })},
         {"info header past the end", patched(14, 0x7FFFFFFF)},
         {"data offset past the end", patched(10, 0xFFFFFFF0)},
-        {"data offset inside the palette", patched(10, 54)},
+        {"data offset inside the header", patched(10, 50)},
         {"pixel data cut short", good.substr(0, good.size() - 5)},
+        {"8 bits", MakeBmp(BmpLayout{})},
         {"16 bits", changed([](BmpLayout& s) { s.bitCount = 16; })},
         {"32 bits", changed([](BmpLayout& s) { s.bitCount = 32; })},
         {"4 bits", changed([](BmpLayout& s) { s.bitCount = 4; })},
         {"run-length compressed", changed([](BmpLayout& s) { s.compression = 1; })},
         {"bit fields", changed([](BmpLayout& s) { s.compression = 3; })},
         {"two planes", changed([](BmpLayout& s) { s.planes = 2; })},
-        {"palette over 256", changed([](BmpLayout& s) { s.coloursUsed = 300; })},
-        {"palette past the end", patched(46, 200)},
-        {"index beyond the palette", changed([](BmpLayout& s) { s.pixels[4] = 2; })},
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        std::string error;
-        EXPECT_FALSE(DecodeBmp(bytes, &error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(DecodeBmp24(bytes));
     }
-    std::string error;
-    EXPECT_FALSE(ReadBmpFile("/nonexistent/AllMap.bmp", &error));
-    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

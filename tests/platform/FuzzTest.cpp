@@ -44,33 +44,33 @@ std::string MutateBmp(std::string bytes, std::mt19937& rng) {
     return bytes;
 }
 
-TEST(Fuzz, DecodeBmpSurvivesMutatedFiles) {
-    test::BmpLayout eightBit;
-    eightBit.width = 5;
-    eightBit.height = -3;
-    eightBit.pixels = {0, 1, 0, 1, 0, 1, 1, 1, 0, 0, 0, 1, 0, 1, 1};
+TEST(Fuzz, DecodeBmp24SurvivesMutatedFiles) {
+    test::BmpLayout topDown;  // rows of 15 bytes padded to 16
+    topDown.bitCount = 24;
+    topDown.width = 5;
+    topDown.height = -3;
+    topDown.coloursUsed = 0;
+    topDown.palette.clear();
+    topDown.pixels.assign(15, 0x2468AC);
     test::BmpLayout twentyFour;
     twentyFour.bitCount = 24;
     twentyFour.infoSize = 124;
     twentyFour.coloursUsed = 0;
     twentyFour.palette.clear();
     twentyFour.pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
-    const std::string seeds[] = {MakeBmp(eightBit), MakeBmp(twentyFour), EncodeBmp24(Raster(7, 2, 0x123456))};
+    const std::string seeds[] = {MakeBmp(topDown), MakeBmp(twentyFour), EncodeBmp24(Raster(7, 2, 0x123456))};
 
     std::mt19937 rng(20240601);
     int decoded = 0;
     for (int i = 0; i < kIterations; ++i) {
         std::string bytes = MutateBmp(seeds[i % std::size(seeds)], rng);
-        std::string error;
-        auto raster = DecodeBmp(bytes, &error);
+        auto raster = DecodeBmp24(bytes);
         if (raster) {
             ++decoded;
             ASSERT_GT(raster->Width(), 0);
             ASSERT_GT(raster->Height(), 0);
             ASSERT_EQ(raster->Pixels().size(), static_cast<std::size_t>(raster->Width()) * raster->Height());
             ASSERT_LE(raster->Pixels().size(), bytes.size());  // never more pixels than the file holds bytes
-        } else {
-            ASSERT_FALSE(error.empty());
         }
     }
     EXPECT_GT(decoded, 0);  // some mutations only touch pixels, so the good path ran too

@@ -27,26 +27,51 @@ void Poke(std::string& bytes, std::size_t at, std::uint32_t value, int byteCount
 constexpr std::size_t kEntry = 6;
 constexpr std::size_t kPicture = 6 + 16;
 
-TEST(IconFile, EveryIconComesBackAsWrittenWhateverItsSize) {
+TEST(IconFile, EveryMaskComesBackAsWrittenWhateverTheIconsSize) {
     // Widths that need row padding, a mask row of more than one 32-bit word, the largest side.
     const std::vector<Icon> icons = {Patterned(32, 32, 1), Patterned(1, 1, 2), Patterned(3, 2, 3),
                                      Patterned(33, 5, 4), Patterned(256, 2, 5)};
     const std::string file = EncodeIconFile(icons);
-    ASSERT_EQ(IconFileCount(file), 5);
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        std::string error;
-        const auto icon = DecodeIconFileEntry(file, static_cast<std::int32_t>(i), &error);
-        ASSERT_TRUE(icon) << i << ": " << error;
-        EXPECT_EQ(icon->image, icons[i].image) << i;
-        EXPECT_EQ(icon->mask, icons[i].mask) << i;
+        const auto mask = IconFileMask(file, static_cast<std::int32_t>(i));
+        ASSERT_TRUE(mask) << i;
+        EXPECT_EQ(mask->mask, icons[i].mask) << i;
+        EXPECT_EQ(mask->bitCount, 24u) << i;
+    }
+}
+
+TEST(IconFile, MaskFollowsThePictureAtEveryDepth) {
+    // One 3 x 2 icon whose picture is written at another depth: the mask lies after the
+    // picture's palette and rows (4 bytes a row at 1, 4 and 8 bits; 8 at 16 and 24; 12 at 32).
+    const Icon icon = Patterned(3, 2, 7);
+    const struct {
+        std::uint32_t bits;
+        std::uint32_t colours;
+        std::size_t pictureBytes;
+    } depths[] = {{1, 0, 2 * 4 + 2 * 4}, {4, 16, 16 * 4 + 2 * 4}, {8, 0, 256 * 4 + 2 * 4},
+                  {16, 0, 2 * 8}, {32, 0, 2 * 12}};
+    for (const auto& depth : depths) {
+        std::string file = EncodeIconFile({icon});
+        const std::size_t pictureStart = kPicture + 40;
+        const std::size_t maskStart = pictureStart + 2 * 12;  // as written at 24 bits
+        const std::string mask = file.substr(maskStart);
+        file.resize(pictureStart);
+        file.append(depth.pictureBytes, '\x5A');
+        file += mask;
+        Poke(file, kPicture + 14, depth.bits, 2);
+        Poke(file, kPicture + 32, depth.colours, 4);
+        Poke(file, kEntry + 8, static_cast<std::uint32_t>(file.size() - kPicture), 4);
+        const auto read = IconFileMask(file, 0);
+        ASSERT_TRUE(read) << depth.bits;
+        EXPECT_EQ(read->mask, icon.mask) << depth.bits;
+        EXPECT_EQ(read->bitCount, depth.bits);
     }
 }
 
 TEST(IconFile, IndexesOutsideTheFileAreRefused) {
     const std::string file = EncodeIconFile({Patterned(2, 2, 1), Patterned(2, 2, 2)});
-    for (std::int32_t index : {-1, 2, 3}) EXPECT_FALSE(DecodeIconFileEntry(file, index)) << index;
-    EXPECT_EQ(IconFileCount(EncodeIconFile({})), 0);
-    EXPECT_FALSE(DecodeIconFileEntry(EncodeIconFile({}), 0));
+    for (std::int32_t index : {-1, 2, 3}) EXPECT_FALSE(IconFileMask(file, index)) << index;
+    EXPECT_FALSE(IconFileMask(EncodeIconFile({}), 0));
 }
 
 TEST(IconFile, MalformedFilesGiveNoIconsOrRefuseTheEntry) {
@@ -73,8 +98,8 @@ TEST(IconFile, MalformedFilesGiveNoIconsOrRefuseTheEntry) {
         {"height without the mask's half", kPicture + 8, 7, 4, 1},
         {"picture taller than its data", kPicture + 8, 16, 4, 1},
         {"top-down height", kPicture + 8, 0xFFFFFFF8, 4, 1},
-        {"32 bits per pixel", kPicture + 14, 32, 2, 1},
-        {"8 bits per pixel", kPicture + 14, 8, 2, 1},
+        {"7 bits per pixel", kPicture + 14, 7, 2, 1},
+        {"32 bits: the picture runs into where the mask was", kPicture + 14, 32, 2, 1},
         {"two planes", kPicture + 12, 2, 2, 1},
         {"compressed rows", kPicture + 16, 1, 4, 1},
         {"palette longer than the data", kPicture + 32, 200, 4, 1},
@@ -83,13 +108,10 @@ TEST(IconFile, MalformedFilesGiveNoIconsOrRefuseTheEntry) {
     for (const Case& c : cases) {
         std::string bytes = good;
         Poke(bytes, c.at, c.value, c.byteCount);
-        EXPECT_EQ(IconFileCount(bytes), c.count) << c.what;
-        std::string error;
-        EXPECT_FALSE(DecodeIconFileEntry(bytes, 0, &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_FALSE(IconFileMask(bytes, 0)) << c.what;
     }
     for (std::size_t length : {std::size_t{0}, std::size_t{5}, kPicture + 30, good.size() - 1}) {
-        EXPECT_FALSE(DecodeIconFileEntry(good.substr(0, length), 0)) << length;
+        EXPECT_FALSE(IconFileMask(good.substr(0, length), 0)) << length;
     }
 }
 
@@ -107,36 +129,14 @@ TEST(IconFile, RandomDamageNeverReadsOutsideTheFile) {
                     static_cast<char>(rng());
             }
         }
-        for (std::int32_t index = 0; index <= IconFileCount(bytes); ++index) {
-            const auto icon = DecodeIconFileEntry(bytes, index);
-            if (!icon) continue;
-            EXPECT_GE(icon->image.Width(), 1);
-            EXPECT_LE(icon->image.Width(), 256);
-            EXPECT_EQ(icon->mask.Width(), icon->image.Width());
-            EXPECT_EQ(icon->mask.Height(), icon->image.Height());
+        for (std::int32_t index = 0; index <= 2; ++index) {
+            const auto mask = IconFileMask(bytes, index);
+            if (!mask) continue;
+            EXPECT_GE(mask->mask.Width(), 1);
+            EXPECT_LE(mask->mask.Width(), 256);
+            EXPECT_LE(mask->mask.Height(), 256);
         }
     }
-}
-
-TEST(IconFile, DrawingKeepsTheTargetUnderTheMaskAndClipsAtItsEdge) {
-    Icon icon{Raster(2, 2, 0), Raster(2, 2, 0)};
-    icon.image.Set(0, 0, 0x00FF00);                  // covers
-    icon.mask.Set(1, 0, 0xFFFFFF);                   // transparent
-    icon.mask.Set(0, 1, 0xFFFFFF);
-    icon.image.Set(0, 1, 0xFFFFFF);                  // inverts what lies beneath
-    icon.image.Set(1, 1, 0x0000FF);
-    Raster target(3, 3, 0x123456);
-    DrawIcon(target, 1, 1, icon);
-    EXPECT_EQ(target.At(0, 0), 0x123456u);
-    EXPECT_EQ(target.At(1, 1), 0x00FF00u);
-    EXPECT_EQ(target.At(2, 1), 0x123456u);
-    EXPECT_EQ(target.At(1, 2), 0xEDCBA9u);
-    EXPECT_EQ(target.At(2, 2), 0x0000FFu);
-
-    Raster corner(2, 2, 0x123456);
-    DrawIcon(corner, -1, -1, icon);  // only the icon's last pixel lands
-    EXPECT_EQ(corner.At(0, 0), 0x0000FFu);
-    EXPECT_EQ(corner.At(1, 1), 0x123456u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "model/MapList.h"
 #include "platform/CodePage.h"
 #include "platform/ProgramFolder.h"
+#include "ui/QtPictureLoader.h"
 
 namespace vasq::test {
 
@@ -86,7 +87,8 @@ void BoardRig::WriteDeck(const std::string& fileName, const std::vector<std::int
 }
 
 BoardUnderTest& BoardRig::MakeBoard() {
-    board = std::make_unique<BoardUnderTest>(status, saveData, ports.windows, ports.mainWindow, ports.host);
+    board = std::make_unique<BoardUnderTest>(status, saveData, ports.windows, ports.mainWindow, ports.host,
+                                             ui::QtPictureLoader());
     if (networkConnected_) board->SetNetworkPort(&ports.network);
     return *board;
 }

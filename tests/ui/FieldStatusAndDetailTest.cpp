@@ -106,6 +106,20 @@ TEST_F(BoardWindowFormsTest, FieldStatusTextsGoToTheirControls) {
     EXPECT_EQ(status_->windowTitle(), QStringLiteral("フィールド情報"));
 }
 
+TEST_F(BoardWindowFormsTest, TurnLineStaysWholeInsideTheWindowAndEndsWhereItsPlaceEnds) {
+    auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
+    ASSERT_NE(line, nullptr);
+    const int designRight = line->geometry().right();
+    for (const char* text : {"現在1ターン目、Alice軍のターンです", "現在12ターン目、赤軍のターンです", "短い"}) {
+        SCOPED_TRACE(text);
+        status_->SetText(FieldText::labTurn, text);
+        EXPECT_GE(line->width(), line->sizeHint().width()) << "cut";
+        EXPECT_GE(line->x(), 0);
+        EXPECT_LE(line->geometry().right(), status_->rect().right());
+        EXPECT_EQ(line->geometry().right(), designRight);
+    }
+}
+
 TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheBoardsTile) {
     using Picture = board::FieldStatusPort::Picture;
     const platform::Raster tile = Stripes(32);
@@ -117,6 +131,7 @@ TEST_F(BoardWindowFormsTest, FieldStatusPicturesHaveA32PixelInnerAreaAndShowTheB
 
 TEST_F(BoardWindowFormsTest, FieldStatusShowsTheUnitPartOnlyWhenAsked) {
     const QLineEdit* unitName = status_->findChild<QLineEdit*>(QStringLiteral("txtUnitName"));
+    ASSERT_NE(unitName, nullptr);
     const int frameExtra = status_->Frame()->height() - status_->height();
     status_->ShowUnitPart(false);
     EXPECT_EQ(status_->height(), qtkit::TwipsToPixels(1320));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "platform/IconFile.h"
+#include "ui/BitmapFiles.h"
 #include "platform/ProgramFolder.h"
 #include "support/TempFolder.h"
 #include "ui/GameWindowFixture.h"
@@ -155,7 +157,7 @@ TEST_F(LibraryIconTest, EveryIndexOfTheLibraryIsReachedAndNoneBeyondIt) {
 TEST_F(LibraryIconTest, MissingOrDamagedLibraryLeavesThePictureAlone) {
     const std::string good = platform::EncodeIconFile({Plain(0xFF0000)});
     std::string refusedEntry = good;
-    refusedEntry[6 + 16 + 14] = 32;  // a bit depth the reader does not take
+    refusedEntry[6 + 16 + 14] = 7;  // a bit depth that no reader takes
     for (const std::string& bytes : {std::string(), std::string("not an icon file"),
                                      good.substr(0, good.size() / 2), refusedEntry,
                                      platform::EncodeIconFile({})}) {
@@ -182,17 +184,44 @@ TEST_F(LibraryIconTest, RandomIconComesFromTheProgramFoldersLibrary) {
     EXPECT_EQ(box.Picture().size(), QSize(32, 32));
 }
 
-TEST(IconLoad, ShippedLibraryHoldsOnlyReadableUnitIcons) {
-    const auto bytes =
-        platform::ReadWholeFile(std::filesystem::path(VASQ_PROGRAM_DIR) / "Vasq_Unit.icl");
+TEST_F(LibraryIconTest, IconsOfEveryDepthAreDrawnThroughTheirMask) {
+    const std::vector<BitmapLayout> layouts = {
+        {1, BitmapLayout::Plain, 40, false, {}},  {4, BitmapLayout::Plain, 40, false, {}},
+        {8, BitmapLayout::Plain, 40, false, {}},  {24, BitmapLayout::Plain, 40, false, {}},
+        {32, BitmapLayout::Plain, 40, false, {}}};
+    const std::string library = MakeIconFile(layouts);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const int bits = layouts[i].bits;
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(Draw(library, (static_cast<double>(i) + 0.5) / static_cast<double>(layouts.size())), 1);
+        ASSERT_EQ(box.Picture().size(), QSize(kBitmapWidth, kBitmapHeight));
+        for (int y = 0; y < kBitmapHeight; ++y) {
+            for (int x = 0; x < kBitmapWidth; ++x) {
+                const bool through = x == kBitmapWidth - 1 && y == 0;
+                const QRgb want = through ? kBoxColour : 0xFF000000u | BitmapColour(bits, x, y);
+                EXPECT_EQ(Shown(x, y), want) << x << "," << y << std::hex << " " << Shown(x, y) << " for " << want;
+            }
+        }
+    }
+}
+
+TEST_F(LibraryIconTest, ShippedLibraryHoldsOnlyDrawableUnitIcons) {
+    const auto library = std::filesystem::path(VASQ_PROGRAM_DIR) / "Vasq_Unit.icl";
+    const auto bytes = platform::ReadWholeFile(library);
     ASSERT_TRUE(bytes);
-    const std::int32_t count = platform::IconFileCount(*bytes);
+    std::int32_t count = 0;
+    while (platform::IconFileMask(*bytes, count)) ++count;
     EXPECT_GE(count, 64);
     for (std::int32_t index = 0; index < count; ++index) {
-        const auto icon = platform::DecodeIconFileEntry(*bytes, index);
-        ASSERT_TRUE(icon) << index;
-        EXPECT_EQ(icon->image.Width(), 32);
-        EXPECT_EQ(icon->image.Height(), 32);
+        ASSERT_EQ(DrawLibraryIcon(box, library, (index + 0.5) / count), 1) << index;
+        EXPECT_EQ(box.Picture().size(), QSize(32, 32));
+        // The unit stands on the box's colour.
+        int through = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) through += Shown(x, y) == kBoxColour ? 1 : 0;
+        }
+        EXPECT_GT(through, 0) << index;
+        EXPECT_LT(through, 32 * 32) << index;
     }
 }
 

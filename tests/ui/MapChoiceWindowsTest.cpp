@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include "model/MapList.h"
@@ -154,6 +156,30 @@ TEST_F(MapChoiceWindowTest, ModelessWindowShowsTheChosenMapAndStaysAfterTheDecis
 
     list_.reset();
     EXPECT_TRUE(windows_.form.isNull());
+}
+
+TEST_F(MapChoiceWindowTest, VeryLongNameKeepsTheDropDownWithinTheScreenAndShowsWholeAsTooltip) {
+    const std::string longName(600, 'W');
+    WriteMapFile(folder_, "long.ini", SmallMap(longName, 3), "");
+    NewList();
+    list_->ShowList(windows_);
+    ASSERT_TRUE(windows_.form);
+    QComboBox* names = windows_.form->cmbSelectField();
+    const int at = names->findText(QString::fromStdString(longName));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(names->itemData(at, Qt::ToolTipRole).toString().toStdString(), longName);
+    names->setCurrentIndex(at);
+    EXPECT_EQ(names->toolTip().toStdString(), longName);
+
+    names->showPopup();
+    const QWidget* dropDown = names->view()->window();
+    ASSERT_NE(dropDown, nullptr);
+    const QScreen* screen = windows_.form->screen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_LE(dropDown->width(), screen->availableGeometry().width());
+    EXPECT_GE(dropDown->width(), names->width());
+    names->hidePopup();
 }
 
 TEST_F(MapChoiceWindowTest, ModalWindowEndsWithOneDecisionOrWithNoneWhenClosed) {

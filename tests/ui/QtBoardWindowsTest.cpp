@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <QApplication>
@@ -80,7 +81,9 @@ protected:
     template <class Window>
     Window& Find() {
         Window* window = main_->findChild<Window*>();
-        EXPECT_NE(window, nullptr);
+        // A window that is not there fails the test (GoogleTest reports the exception) instead
+        // of ending the program.
+        if (window == nullptr) throw std::runtime_error("no such window in the main window");
         return *window;
     }
     ui::frmMapForm& MapForm() { return dynamic_cast<ui::frmMapForm&>(*Board().ThisMapForm()); }

@@ -320,10 +320,13 @@ TEST_F(CommandsTest, StartThatTheBoardRefusesLeavesTheSetUpOpen) {
     ports_.host.ExpectBox("エラー発生");
     Trigger("mnuOperateStart");
     EXPECT_EQ(window.gSpriteMap()->GameMode(), board::cmNoGame);
-    // The set-up stays as it was, ready to be mended: its menu, its word, no game menus.
+    // The set-up stays as it was, ready to be mended: its menu and no game menus; but its word
+    // says no more that the game can go.
     EXPECT_TRUE(StartOffered());
     EXPECT_TRUE(window.Reachable(window.MenuItem("mnuOperateDeck")));
-    EXPECT_EQ(window.PanelText("status"), "GO!");
+    EXPECT_EQ(window.PanelText("status"), "Ready");
+    EXPECT_EQ(window.PanelText("map"), kMapPanel);
+    EXPECT_EQ(window.PanelText("deck"), kDeckPanel);
     EXPECT_FALSE(window.ItemVisible("mnuGame"));
     EXPECT_FALSE(window.ItemVisible("mnuOpe"));
 
@@ -481,7 +484,10 @@ TEST_F(CommandsTest, GameEndAsksFirstAndThenTheSetUpStartsAgain) {
         EXPECT_TRUE(window.ItemVisible("mnuOperate"));
         EXPECT_EQ(window.mapSetupState(), -1);
         EXPECT_EQ(window.deckSetupState(), -1);
-        EXPECT_EQ(window.PanelText("map"), kMapPanel);  // the panels keep their texts
+        // Nothing of the closed game or its set-up stays in the status bar.
+        EXPECT_EQ(window.PanelText("map"), "Map: 未設定");
+        EXPECT_EQ(window.PanelText("deck"), "Deck: 未設定");
+        EXPECT_EQ(window.PanelText("status"), "Ready");
 
         Trigger("mnuFileNewSingle");
         EXPECT_FALSE(StartOffered());
@@ -496,7 +502,7 @@ TEST_F(CommandsTest, GameEndAsksFirstAndThenTheSetUpStartsAgain) {
     }
 }
 
-TEST_F(CommandsTest, GameOverKeepsItsWordUntilTheNextSetUpIsReady) {
+TEST_F(CommandsTest, GameOverKeepsItsWordUntilTheGameIsClosed) {
     frmMain& window = RunningGame();
     board::SpriteMap& board = *window.gSpriteMap();
     // The deciding attack: the defeat ends the game, then the attack's return to idle is refused,
@@ -509,13 +515,14 @@ TEST_F(CommandsTest, GameOverKeepsItsWordUntilTheNextSetUpIsReady) {
     EXPECT_FALSE(window.ItemVisible("mnuOpe"));
     EXPECT_TRUE(window.ItemEnabled("mnuWindowMap"));
 
-    // Closed as "ゲーム終了(&G)" closes it; the panels keep their texts.
+    // Closed as "ゲーム終了(&G)" or the server's game end closes it.
     window.ResetMenus();
     board.ResetBoard(true);
+    EXPECT_EQ(window.PanelText("status"), "Ready");
     Trigger("mnuFileNewSingle");
     OpenMapList();
     DecideMap();
-    EXPECT_EQ(window.PanelText("status"), "End Game.");
+    EXPECT_EQ(window.PanelText("status"), "Ready");
     OpenDeck(PathOf("blue.dec"));
     EXPECT_EQ(window.PanelText("status"), "GO!");
 }

@@ -164,15 +164,21 @@ TEST_F(MainWindowTest, MenuStatesFollowTheGamePhases) {
     }
 }
 
-TEST_F(MainWindowTest, NoGameResetClearsTheLocalSetUpButKeepsThePanels) {
+TEST_F(MainWindowTest, NoGameResetClearsTheLocalSetUpAndThePanels) {
+    // What a game leaves in the panels (a network game's set-up, a hovered unit, its mode word)
+    // does not outlive it.
     frmMain& window = Load();
     window.mapSetupState(0);
     window.deckSetupState(1);
-    window.SetPanelText("map", "Map: 草原");
+    window.SetPanelText("map", "Map: 草原 （最大召喚ユニット： 3体）");
+    window.SetPanelText("deck", "Deck: 設定完了");
+    window.NowGameMode(board::cmOtherTurn, board::ModeVerdict::Taken);
     window.ResetMenus();
     EXPECT_EQ(window.mapSetupState(), -1);
     EXPECT_EQ(window.deckSetupState(), -1);
-    EXPECT_EQ(window.PanelText("map"), "Map: 草原");
+    EXPECT_EQ(window.PanelText("map"), "Map: 未設定");
+    EXPECT_EQ(window.PanelText("deck"), "Deck: 未設定");
+    EXPECT_EQ(window.PanelText("status"), "Ready");
 }
 
 TEST_F(MainWindowTest, EveryModeWritesItsWordAndOnlyStartAndGameOverChangeTheMenus) {

@@ -33,10 +33,11 @@ constexpr int kFirstWindowIcon = 101;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 std::optional<Raster> ReadStrip(const std::filesystem::path& file) {
-    std::string error;
-    auto strip = vasq::platform::ReadBmpFile(file, &error);
+    // The strips are stored as plain 24-bit bitmaps.
+    const auto bytes = vasq::platform::ReadWholeFile(file);
+    auto strip = bytes ? vasq::platform::DecodeBmp24(*bytes) : std::nullopt;
     if (!strip) {
-        std::fprintf(stderr, "iconcut: %s\n", error.c_str());
+        std::fprintf(stderr, "iconcut: %s is not readable as a plain 24-bit bitmap\n", file.c_str());
     } else if (strip->Height() != 2 * kCell || strip->Width() % kCell != 0) {
         std::fprintf(stderr, "iconcut: %s is not a strip of 32 x 32 cells\n", file.c_str());
         strip.reset();
