@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +71,9 @@ protected:
             owner.Seat(players[seat]->Handle(), static_cast<int>(seat + 1), server, game);
             ASSERT_FALSE(HasFatalFailure());
         }
+        // The lobby offers the start only once the room holds a map.
+        ASSERT_NE(owner.lobby, nullptr);
+        EXPECT_FALSE(owner.lobby->Item("mnuCommandGStart")->isEnabled());
         owner.SetMap(players.size() == 2 ? "Two" : "Three");
         // A game left on a board by a cut connection is kept there until the next start.
         for (AppMachine* m : players) {
@@ -90,6 +92,7 @@ protected:
         }
         // The start is offered once the room holds the map and every seat is taken.
         AppMachine& owner = *players[ownerIndex];
+        ASSERT_NE(owner.lobby, nullptr);
         ASSERT_TRUE(LobbyServer::PumpUntil([&] { return owner.lobby->Item("mnuCommandGStart")->isEnabled(); }));
         owner.LobbyItem("mnuCommandGStart");
         ASSERT_TRUE(LobbyServer::PumpUntil([&] {
@@ -247,7 +250,10 @@ TEST_P(WholeNetworkGame, SetUpThroughTheLobbyStartsOneGameThatBothSaveAlike) {
     AppMachine& bob = *both[1];
     EXPECT_EQ(bob.Status().sTeamName(0), "Ann");
     EXPECT_EQ(ann.Status().sTeamName(1), "Bob");
-    EXPECT_EQ(bob.main->PanelText("deck"), "Deck: 設定完了");
+    for (AppMachine* m : both) {
+        EXPECT_EQ(m->main->PanelText("deck"), "Deck: 設定完了") << m->Handle();
+        EXPECT_EQ(m->main->PanelText("map"), "Map: Two （最大召喚ユニット： 3体）") << m->Handle();
+    }
     PlayMove(both, ann, kMasterCell[0], kMasterCell[0] + 1);
     for (AppMachine* m : both) EXPECT_EQ(m->Offers(), m == &ann ? kOwnTurnWithMaster : kOtherTurn) << m->Handle();
     // A save writes the state taken at the start of the turn, on either machine alike.
