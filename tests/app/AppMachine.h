@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -112,7 +111,6 @@ public:
         NetworkPlay::Options options;
         options.socket = [] { return std::make_unique<net::QtSocket>(); };
         options.connectionDialog = [this, port](net::TCLIENT_INFO& record, QWidget*) {
-            ++connectionDialogs;
             record.HandleName = handle_;
             record.RemoteIP = "127.0.0.1";
             record.RemotePort = port;
@@ -313,8 +311,6 @@ public:
         }
         return lobby->txtAllLog()->toPlainText().contains(wanted);
     }
-    // The text of every page of the lobby window.
-    std::string AllLog() const { return lobby ? lobby->txtAllLog()->toPlainText().toStdString() : std::string(); }
 
     vasq::test::TempFolder folder;
     ScriptHost host;
@@ -322,7 +318,6 @@ public:
     std::unique_ptr<ui::frmMain> main;
     std::unique_ptr<NetworkPlay> play;
     QPointer<net::frmConnectionClient> lobby;
-    int connectionDialogs = 0;
 
 private:
     std::string handle_;
