@@ -22,6 +22,7 @@
 #include "model/MapList.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/MapFolder.h"
+#include "ui/OfferedItems.h"
 
 namespace vasq::test {
 namespace {
@@ -38,13 +39,7 @@ std::string Offered(const frmMain& window) {
     static const std::pair<const char*, const char*> kItems[] = {
         {"mnuGameTurnEnd", "TurnEnd"}, {"mnuOpeMove", "Move"},     {"mnuOpeAttack", "Attack"},
         {"mnuOpeSummon", "Summon"},    {"mnuOpeRepair", "Repair"}, {"mnuOpeData", "Data"}};
-    std::string offered;
-    for (const auto& [item, label] : kItems) {
-        if (!window.Reachable(window.MenuItem(item))) continue;
-        if (!offered.empty()) offered += ' ';
-        offered += label;
-    }
-    return offered;
+    return OfferedItems(window, kItems);
 }
 
 const std::string kOwnTurnWithMaster = "TurnEnd Move Summon Repair Data";
