@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     for (int size : kSizes) {
         const std::string what = "full redraw " + std::to_string(size) + "x" + std::to_string(size) + " vs memcpy";
         if (size == 100 || size == 200) {
-            PrintRatioRow(what, sized("BM_FullRedraw", size), sized("BM_CopyPictureBytes", size), 3);
+            PrintRatioRow(what, sized("BM_FullRedraw", size), sized("BM_CopyPictureBytes", size), 2);
         } else {
             PrintInfoRow(what, sized("BM_FullRedraw", size), "s", sized("BM_CopyPictureBytes", size));
         }
@@ -263,12 +263,13 @@ int main(int argc, char** argv) {
             PrintInfoRow(what, sized("BM_MapDetail", size), "s", sized("BM_ReadMapBytes", size));
         }
     }
-    PrintLimitRow("Game開始 200x200, 800 units", sized("BM_NewGame", 200), 0.1, "s");
-    PrintLimitRow("load save 200x200, 800 units", sized("BM_LoadGame", 200), 0.1, "s");
-    PrintLimitRow("attack on 200x200", sized("BM_Attack", 200), 0.01, "s");
+    // The board alone, on recording windows; the goals are those of the real windows' rows.
+    PrintInfoRow("Game開始 200x200, 800 units (board only)", sized("BM_NewGame", 200), "s");
+    PrintInfoRow("load save 200x200, 800 units (board only)", sized("BM_LoadGame", 200), "s");
+    PrintInfoRow("attack on 200x200 (board only)", sized("BM_Attack", 200), "s");
     PrintLimitRow("save text build+parse+check 4x200 on 100x100", sized("BM_SaveText", 100), 0.0002, "s");
-    PrintLimitRow("turn change 200x200", sized("BM_TurnChange", 200), 0.0005, "s");
-    PrintInfoRow("turn change 100x100", sized("BM_TurnChange", 100), "s");
+    PrintInfoRow("turn change 200x200 (board only)", sized("BM_TurnChange", 200), "s");
+    PrintInfoRow("turn change 100x100 (board only)", sized("BM_TurnChange", 100), "s");
     PrintInfoRow("13-slot combat", Time(t, "BM_Combat13"), "s");
     return 0;
 }

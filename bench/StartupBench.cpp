@@ -1,7 +1,9 @@
-// Start-up of the program to its first idle moment after the main window is shown, against a
-// Qt program that shows a main window with one menu and one Japanese label in the interface
-// font. Both run as fresh processes on the offscreen platform; each reports the monotonic clock
-// at its first idle moment, and the time counts from just before the process was spawned.
+// Start-up of the program to the first paint of its main window, against a Qt program that
+// shows a main window with one menu and one Japanese label in the interface font. Both run as
+// fresh processes on the offscreen platform; each reports the monotonic clock once its main
+// window has been painted, and the time counts from just before the process was spawned. The
+// program timed is the one of the build this benchmark belongs to (its "bin" folder beside the
+// benchmark's folder).
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -75,13 +76,18 @@ double TimeToIdle(const std::string& program, const std::vector<std::string>& ar
     return static_cast<double>(std::stoll(output.substr(at + 5)) - start) / 1e9;
 }
 
+std::string gSelf;
+
+// The program folder of this benchmark's build.
+fs::path BuiltProgramFolder() { return fs::path(gSelf).parent_path().parent_path() / "bin"; }
+
 // The program copied with its assets into a temporary program folder, so that its settings
 // file and saves stay out of the build.
 struct ProgramCopy {
     ProgramCopy() {
         folder = fs::temp_directory_path() / ("vasq-bench-" + std::to_string(getpid()));
         fs::create_directories(folder);
-        fs::copy(fs::path(VASQ_PROGRAM_DIR), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(BuiltProgramFolder(), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     ~ProgramCopy() {
         std::error_code ignored;
@@ -90,8 +96,6 @@ struct ProgramCopy {
     std::string Program() const { return (folder / "vasq").string(); }
     fs::path folder;
 };
-
-std::string gSelf;
 
 // Each iteration starts the program and the baseline window one after the other, so that both
 // meet the same load on a shared machine; the baseline's time is the counter "baseline_s".
@@ -102,7 +106,7 @@ void BM_StartProgram(benchmark::State& state) {
         const double baseline = TimeToIdle(gSelf, {"--baseline-window"});
         const double seconds = TimeToIdle(copy.Program(), {});
         if (seconds < 0 || baseline < 0) {
-            state.SkipWithError("a program reported no idle moment");
+            state.SkipWithError("a program reported no first paint");
             break;
         }
         baselineTotal += baseline;
@@ -125,14 +129,28 @@ int BaselineWindow(int argc, char** argv) {
     window.setCentralWidget(label);
     window.resize(667, 500);
     window.show();
-    bool reported = false;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &application, [&] {
-        if (reported) return;
-        reported = true;
-        std::printf("idle %lld\n", MonotonicNanoseconds());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
+    // As the program does: the clock once the main window has been painted.
+    class FirstPaintClock : public QObject {
+    public:
+        explicit FirstPaintClock(QWidget& window) : window_(window) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() != QEvent::Paint || !widget || widget->window() != &window_) return false;
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, [] {
+                std::printf("idle %lld\n", MonotonicNanoseconds());
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            }, Qt::QueuedConnection);
+            return false;
+        }
+
+    private:
+        QWidget& window_;
+    } clock(window);
+    application.installEventFilter(&clock);
     return QApplication::exec();
 }
 
@@ -149,6 +167,6 @@ int main(int argc, char** argv) {
         return found == t.end() ? -1.0 : found->second;
     };
     const std::string name = "BM_StartProgram/iterations:20/manual_time";
-    PrintRatioRow("start to first idle vs one-label Qt window", time(name), time(name + "#baseline_s"), 1.5);
+    PrintRatioRow("start to first paint vs one-label Qt window", time(name), time(name + "#baseline_s"), 1.3);
     return 0;
 }

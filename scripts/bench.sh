@@ -10,19 +10,19 @@ build="${BUILD_DIR:-build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" -j8 --target bench_board bench_memory bench_startup bench_relay >/dev/null
+cmake --build "$build" -j8 --target bench_windows bench_board bench_memory bench_startup bench_relay >/dev/null
 
 log="$build/bench/last-run.txt"
 : >"$log"
 rows=()
-for program in bench_board bench_memory bench_startup bench_relay; do
+for program in bench_windows bench_board bench_memory bench_startup bench_relay; do
   echo "running $program ..." >&2
   output="$("$build/bench/$program" "$@" 2>&1)" || { echo "$output" >&2; exit 1; }
   printf '%s\n' "$output" >>"$log"
   while IFS= read -r line; do rows+=("$line"); done < <(printf '%s\n' "$output" | grep -o $'ROW\t.*' || true)
 done
 
-format='%-50s %-10s %-10s %-8s %-10s %s\n'
+format='%-56s %-10s %-10s %-8s %-10s %s\n'
 printf "$format" "measure" "value" "baseline" "ratio" "goal" "result"
 for row in "${rows[@]}"; do
   IFS=$'\t' read -r _ what measure baseline ratio goal verdict <<<"$row"

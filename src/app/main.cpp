@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <memory>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -73,21 +73,35 @@ void Main(Program& program) {
 }
 
 // With VASQ_QUIT_WHEN_IDLE set (by the start-up benchmark) the program writes the monotonic
-// clock at its first idle moment after start-up, "idle" and the nanoseconds, and quits as its
-// close command would.
+// clock once the main window has been painted for the first time, "idle" and the nanoseconds,
+// and quits as its close command would.
+class FirstPaintClock : public QObject {
+public:
+    FirstPaintClock(vasq::ui::frmMain& mainForm, QObject* parent) : QObject(parent), mainForm_(mainForm) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !widget || widget->window() != &mainForm_) return false;
+        qApp->removeEventFilter(this);
+        // Queued: it runs once the whole window has been painted and put on the screen.
+        QMetaObject::invokeMethod(this, [this] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("idle %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            mainForm_.close();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    vasq::ui::frmMain& mainForm_;
+};
+
 void QuitWhenIdleIfAsked(vasq::ui::frmMain& mainForm) {
     if (!qEnvironmentVariableIsSet("VASQ_QUIT_WHEN_IDLE")) return;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp,
-                                   [connection, &mainForm] {
-        QObject::disconnect(*connection);
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("idle %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-        std::fflush(stdout);
-        mainForm.close();
-    });
+    qApp->installEventFilter(new FirstPaintClock(mainForm, qApp));
 }
 
 }  // namespace

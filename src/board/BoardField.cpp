@@ -14,10 +14,11 @@ struct Offset {
 };
 constexpr Offset kNeighbourOffset[6] = {{1, 0}, {1, 1}, {0, 1}, {-1, 0}, {-1, -1}, {0, -1}};
 
-const UnitRef kNoUnit;
 const model::MapFieldDataRef kNoTerrain;
 
 }  // namespace
+
+const UnitRef BoardField::kNoUnit;
 
 void BoardField::Build(std::int32_t columns, std::int32_t rows) {
     if (columns < 1 || rows < 1) columns = rows = 0;
@@ -48,11 +49,6 @@ std::int32_t BoardField::Neighbour(std::int32_t direction, std::int32_t cell) co
     return CellAt(CellX(cell) + offset.dx, CellY(cell) + offset.dy);
 }
 
-const UnitRef& BoardField::Unit(std::int32_t cell) const {
-    const Cell* at = At(cell);
-    return at ? at->unit : kNoUnit;
-}
-
 void BoardField::SetUnit(std::int32_t cell, UnitRef unit) {
     if (Cell* at = At(cell)) at->unit = std::move(unit);
 }
@@ -76,11 +72,6 @@ void BoardField::SetTerrain(std::int32_t cell, model::MapFieldDataRef terrain) {
 std::int32_t BoardField::TerrainID(std::int32_t cell) const {
     const model::MapFieldDataRef& terrain = Terrain(cell);
     return terrain ? terrain->mymdID() : -1;
-}
-
-std::int32_t BoardField::Tile(std::int32_t cell) const {
-    const Cell* at = At(cell);
-    return at ? at->tile : 0;
 }
 
 void BoardField::SetTile(std::int32_t cell, std::int32_t tile) {

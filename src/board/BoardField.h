@@ -37,7 +37,11 @@ public:
     // beyond the edge, for a cell outside the map or a direction outside 0 to 5.
     std::int32_t Neighbour(std::int32_t direction, std::int32_t cell) const;
 
-    const UnitRef& Unit(std::int32_t cell) const;
+    // Inline, as the turn change reads every cell.
+    const UnitRef& Unit(std::int32_t cell) const {
+        const Cell* at = At(cell);
+        return at ? at->unit : kNoUnit;
+    }
     void SetUnit(std::int32_t cell, UnitRef unit);
     const model::MapFieldDataRef& Terrain(std::int32_t cell) const;
     void SetTerrain(std::int32_t cell, model::MapFieldDataRef terrain);
@@ -46,7 +50,10 @@ public:
     // The cells whose terrain is a gate of any kind (neutral or an army's), ascending.
     const std::vector<std::int32_t>& GateCells() const { return gateCells_; }
     // Background tile code of the strip "BackColor.bmp".
-    std::int32_t Tile(std::int32_t cell) const;
+    std::int32_t Tile(std::int32_t cell) const {
+        const Cell* at = At(cell);
+        return at ? at->tile : 0;
+    }
     void SetTile(std::int32_t cell, std::int32_t tile);
 
     // MoveMap: move points left on arrival (move mode), 0 on the attack ring (attack mode), -1
@@ -76,6 +83,8 @@ private:
     const Cell* At(std::int32_t cell) const {
         return InMap(cell) ? &cells_[static_cast<std::size_t>(cell)] : nullptr;
     }
+
+    static const UnitRef kNoUnit;
 
     std::int32_t columns_ = 0;
     std::int32_t rows_ = 0;

@@ -40,6 +40,11 @@ public:
                    std::int32_t backTile, std::optional<std::int32_t> terrainImage,
                    const std::optional<CellUnitImage>& unit) const;
 
+    // The composed picture of the cell, or null when the cell cannot be composed apart from the
+    // picture: without its background tile the layers fall on what the picture already holds.
+    const platform::Raster* Composed(std::int32_t backTile, std::optional<std::int32_t> terrainImage,
+                                     const std::optional<CellUnitImage>& unit) const;
+
 private:
     struct Key {
         std::int32_t backTile;
@@ -56,10 +61,6 @@ private:
     void PaintLayers(platform::Raster& picture, std::int32_t x, std::int32_t y,
                      std::int32_t backTile, std::optional<std::int32_t> terrainImage,
                      const std::optional<CellUnitImage>& unit) const;
-    // The composed picture of the cell, or null when the cell cannot be composed apart from the
-    // picture: without its background tile the layers fall on what the picture already holds.
-    const platform::Raster* Composed(std::int32_t backTile, std::optional<std::int32_t> terrainImage,
-                                     const std::optional<CellUnitImage>& unit) const;
 
     const ImageLoad* ilMap_;
     std::array<const ImageLoad*, 2> ilMaster_;

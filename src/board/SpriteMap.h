@@ -256,6 +256,8 @@ protected:
     // Draws background tile, terrain and unit (if any) of a cell into the picture without
     // telling the view; false for a cell that is not drawn.
     bool PaintCell(std::int32_t cell, const model::UnitInformation* unit);
+    // Every cell of the field into the picture, a line of pixels at a time.
+    void PaintAllCells();
 
     // Click handling and menus: one step per command mode; each answers the result of the
     // executor it called, or nothing when it called none.

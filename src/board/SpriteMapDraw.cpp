@@ -1,5 +1,8 @@
 // Drawing the map picture from the bitmap strips: background tile, terrain sprite, unit sprite.
 
+#include <algorithm>
+#include <vector>
+
 #include "board/SpriteMap.h"
 #include "model/MapData.h"
 #include "model/UnitInformation.h"
@@ -27,7 +30,7 @@ void SpriteMap::RedrawCells(const std::vector<std::int32_t>& cells) {
             picMapDisplay_ = platform::Raster();
             picMapDisplay_ = platform::Raster(width, height, kMapPictureBackColour);
         }
-        for (std::int32_t cell = 0; cell < Field_.CellCount(); ++cell) PaintCell(cell, Field_.Unit(cell).get());
+        PaintAllCells();
         frmControlMap_->PictureResized(picMapDisplay_);
     } else {
         for (std::int32_t cell : cells) {
@@ -46,6 +49,47 @@ void SpriteMap::DrawCell(std::int32_t cell) {
 void SpriteMap::DrawCellWithUnit(std::int32_t cell, const model::UnitInformation& unit) {
     if (PaintCell(cell, &unit) && frmControlMap_) {
         frmControlMap_->PictureChanged(picMapDisplay_, CellRect(cell));
+    }
+}
+
+void SpriteMap::PaintAllCells() {
+    const std::int32_t columns = Field_.Columns();
+    std::vector<const platform::Raster*> pictures(static_cast<std::size_t>(std::max(columns, 0)));
+    for (std::int32_t row = 0; row < Field_.Rows(); ++row) {
+        const std::int32_t first = row * columns;
+        bool composed = true;
+        for (std::int32_t column = 0; column < columns && composed; ++column) {
+            const std::int32_t cell = first + column;
+            std::optional<std::int32_t> terrainImage;
+            if (const auto& terrain = Field_.Terrain(cell)) terrainImage = terrain->mymdImageNumber();
+            std::optional<CellUnitImage> unitImage;
+            const model::UnitInformation* unit = Field_.Unit(cell).get();
+            if (const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr) {
+                unitImage = UnitImageOf(*type, unit->myuuTeamNumber());
+            }
+            pictures[static_cast<std::size_t>(column)] = painter_->Composed(Field_.Tile(cell), terrainImage, unitImage);
+            composed = pictures[static_cast<std::size_t>(column)] != nullptr;
+        }
+        const PixelRect at = CellRect(first);
+        const std::int32_t width = composed && columns > 0 ? pictures[0]->Width() : 0;
+        const std::int32_t height = composed && columns > 0 ? pictures[0]->Height() : 0;
+        const std::int32_t pitch = columns > 1 ? CellRect(first + 1).x - at.x : 0;
+        const bool fits = at.x >= 0 && at.y >= 0 && at.y + height <= picMapDisplay_.Height() &&
+                          at.x + (columns - 1) * pitch + width <= picMapDisplay_.Width();
+        if (!composed || !fits) {
+            // Layer by layer where a cell cannot be composed apart, or would reach past the picture.
+            for (std::int32_t cell = first; cell < first + columns; ++cell) PaintCell(cell, Field_.Unit(cell).get());
+            continue;
+        }
+        // Line by line across the row of cells: the picture is written in the order it is stored.
+        for (std::int32_t line = 0; line < height; ++line) {
+            std::uint32_t* out = picMapDisplay_.Row(at.y + line) + at.x;
+            for (std::int32_t column = 0; column < columns; ++column, out += pitch) {
+                const platform::Raster& picture = *pictures[static_cast<std::size_t>(column)];
+                const std::uint32_t* in = picture.Pixels().data() + static_cast<std::size_t>(line) * static_cast<std::size_t>(picture.Width());
+                std::copy(in, in + std::min(width, picture.Width()), out);
+            }
+        }
     }
 }
 

@@ -70,12 +70,15 @@ void SpriteMap::ShowStatusForm() {
     window.SetPicture(FieldStatusPort::Picture::picImage, tile);
     window.SetText(Text::txtName, terrain->mymdName());
     window.SetText(Text::txtDetail, terrain->mymdText());
-    window.ShowUnitPart(false);
+    const UnitRef& unit = Field_.Unit(SelectedCell_);
+    const bool withUnit = unit && unit->myuuUnitConstantData();
+    // The window's height is set once: shrinking and growing it again would repaint it and what
+    // lies below it.
+    if (!withUnit) window.ShowUnitPart(false);
     window.SetText(Text::labFieldPower, globalStatus_.DisplayFieldType(globalStatus_.FieldPowerType()) +
                                             ": " + std::to_string(globalStatus_.FieldPowerCount()));
 
-    const UnitRef& unit = Field_.Unit(SelectedCell_);
-    if (unit && unit->myuuUnitConstantData()) {
+    if (withUnit) {
         const model::UnitData& type = *unit->myuuUnitConstantData();
         const std::size_t sheet = unit->myuuTeamNumber() % 2 != 0 ? 1 : 0;
         platform::Raster picture(32, 32, kPictureBoxWhite);

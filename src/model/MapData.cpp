@@ -162,6 +162,8 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
     const PrivateProfile::ProfileFile::Keys mapInfo = file.Section(kMapInfo);
     terrainRows_.assign(static_cast<std::size_t>(maxRow_), {0, 0});
     terrainCodes_.reserve(static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
+    // One-letter codes and their commas, as most maps have them.
+    terrainText_.reserve(2 * static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
     for (std::int32_t y = 0; y < maxRow_; ++y) {
         // A map found unusable is not read any further: it will never be played.
         if (!unusableReason_.empty()) break;
@@ -185,16 +187,19 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
         const std::size_t wanted = static_cast<std::size_t>(maxColumn_);
         const auto base = static_cast<std::uint32_t>(terrainText_.size());
         terrainText_ += row;
-        const char* text = row.data();
-        const std::size_t length = row.size();
+        terrainCodes_.resize(first + wanted);
+        CodePlace* out = terrainCodes_.data() + first;
+        const char* const begin = row.data();
+        const char* const end = begin + row.size();
+        const char* start = begin;
         std::size_t count = 0;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= length && count < wanted; ++i) {
-            if (i < length && text[i] != ',') continue;
-            terrainCodes_.push_back({base + static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(i - start)});
-            start = i + 1;
-            ++count;
+        for (const char* at = begin;; ++at) {
+            if (at != end && *at != ',') continue;
+            out[count++] = {base + static_cast<std::uint32_t>(start - begin), static_cast<std::uint32_t>(at - start)};
+            if (at == end || count == wanted) break;
+            start = at + 1;
         }
+        terrainCodes_.resize(first + count);
         terrainRows_[static_cast<std::size_t>(y)] = {first, count};
         if (count < static_cast<std::size_t>(maxColumn_)) {
             MarkUnusable(Join({text::RowKey, std::to_string(y), text::RowShort,

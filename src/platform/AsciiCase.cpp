@@ -2,8 +2,6 @@
 
 namespace vasq::platform {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string AsciiLower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = AsciiLower(c);
@@ -12,6 +10,8 @@ std::string AsciiLower(std::string_view text) {
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Names are nearly always written alike.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     }

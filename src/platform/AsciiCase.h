@@ -8,7 +8,8 @@
 
 namespace vasq::platform {
 
-char AsciiLower(char c);
+// Inline: the profile index folds every character of every name it files or looks up.
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 std::string AsciiLower(std::string_view text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -218,7 +218,12 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
     // Keys of a section that came before under the same name, and keys before any section,
     // belong to no section anybody finds.
     Keys* current = nullptr;
+    // A section holds at most every line that follows it: with its buckets made once, the index
+    // never rehashes while it is filled.
+    std::size_t linesLeft = 1;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++linesLeft;
     ForEachLine(bytes, [&](std::string_view raw, std::string_view) {
+        if (linesLeft > 0) --linesLeft;
         // Text in the file's encoding that is plain ASCII reads the same in UTF-8.
         std::string_view text = raw;
         if (!encoding.ReadsAsIs(raw)) text = converted_.emplace_back(encoding.ToText(raw));
@@ -226,6 +231,7 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
         if (meaning.kind == LineKind::Section) {
             auto [entry, fresh] = sections_.try_emplace(meaning.name);
             current = fresh ? &entry->second : nullptr;
+            if (current) current->reserve(linesLeft);
         } else if (meaning.kind == LineKind::Key && current) {
             current->try_emplace(meaning.name, StripQuotes(meaning.value));
         }

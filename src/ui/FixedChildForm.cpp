@@ -21,10 +21,13 @@ namespace {
 }  // namespace
 
 void SetControlText(QWidget* control, const std::string& text) {
+    // A label or box that already shows the text is left alone: setting it again would lay it
+    // out and repaint it for nothing (the field status window is filled after every command).
+    const QString shown = QString::fromStdString(text);
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(QString::fromStdString(text));
+        if (label->text() != shown) label->setText(shown);
     } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
-        box->setText(QString::fromStdString(text));
+        if (box->text() != shown) box->setText(shown);
         box->setCursorPosition(0);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
         lines->setPlainText(qtkit::ToQtLines(text));

@@ -59,7 +59,9 @@ frmFieldStatusForm::frmFieldStatusForm(frmMain& main, BoardLink& link)
     QLineEdit* index = AddTextBox("txtIndexCoordinatePoints", "Text1", {720, 0, 255, 270});
     index->hide();
     QLabel* turn = AddLabel("labTurn", text::labTurn, kTurnLine, right);
-    FitTurnLine(*turn);
+    // Placed for its text when the window is first shown: measuring it at load would load its
+    // font before the program needs it.
+    turnLine_ = turn;
     QLineEdit* name = AddTextBox("txtName", "Name", {720, 360, 1935, 375});
     SetFont(name, kNamePoints, true);
     QLabel* fieldPower = AddLabel("labFieldPower", text::labFieldPower, {2640, 480, 1320, 180}, right);
@@ -105,7 +107,18 @@ void frmFieldStatusForm::SetText(Text control, const std::string& text) {
     const auto found = texts_.find(control);
     if (found == texts_.end()) return;
     SetControlText(found->second, text);
-    if (control == Text::labTurn) FitTurnLine(*found->second);
+    if (control == Text::labTurn) {
+        FitTurnLine(*found->second);
+        turnLineFitted_ = true;
+    }
+}
+
+void frmFieldStatusForm::showEvent(QShowEvent* event) {
+    if (!turnLineFitted_) {
+        FitTurnLine(*turnLine_);
+        turnLineFitted_ = true;
+    }
+    FixedChildForm::showEvent(event);
 }
 
 void frmFieldStatusForm::FitTurnLine(QWidget& line) const {

@@ -33,11 +33,17 @@ public:
     PictureBox* PictureOf(Picture control) const;
     QPushButton* comDetail() const { return comDetail_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    // Places the turn line for its text.
+    // Places the turn line for its text: when the text is set, and when the window is first
+    // shown.
     void FitTurnLine(QWidget& line) const;
 
     std::map<Text, QWidget*> texts_;
+    QWidget* turnLine_ = nullptr;
+    bool turnLineFitted_ = false;
     std::map<Picture, PictureBox*> pictures_;
     QPushButton* comDetail_ = nullptr;
 };

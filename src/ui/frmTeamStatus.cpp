@@ -124,28 +124,12 @@ QTableWidget* MakeGrid(QWidget* parent) {
     return grid;
 }
 
-// Writes the cells of a TAB-separated row text into a grid row. A column grows to fit a cell
-// wider than the blanks of its format allow (the longest unit names), and never shrinks.
-void SetRowText(QTableWidget& grid, int row, const std::string& text) {
-    std::string_view rest = text;
-    const QFontMetrics metrics(grid.font());
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        const std::size_t tab = rest.find('\t');
-        auto* item = new QTableWidgetItem(ToQt(rest.substr(0, tab)));
-        item->setTextAlignment(ColumnAlignment(column));
-        grid.setItem(row, column, item);
-        const int fits = metrics.horizontalAdvance(item->text()) + kCellPadding;
-        if (column != kHiddenColumn && fits > grid.columnWidth(column)) grid.setColumnWidth(column, fits);
-        rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
-    }
-}
-
-bool RowIsEmpty(const QTableWidget& grid, int row) {
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        const QTableWidgetItem* item = grid.item(row, column);
-        if (item && !item->text().isEmpty()) return false;
-    }
-    return true;
+// The piece of a TAB-separated row text before its next TAB; rest moves past the TAB.
+std::string_view NextCell(std::string_view& rest) {
+    const std::size_t tab = rest.find('\t');
+    const std::string_view cell = rest.substr(0, tab);
+    rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+    return cell;
 }
 
 }  // namespace
@@ -166,6 +150,7 @@ frmTeamStatus::frmTeamStatus(frmMain& main, BoardLink& link)
                 [this, army](int row, int) { msfgTeamStatus_Click(army, row + 1); });
     }
     tabTeamView_->setCurrentIndex(0);
+    metrics_.emplace(grids_[0]->font());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabTeamView_);
@@ -206,26 +191,9 @@ std::string frmTeamStatus::MakeRowText(const model::UnitInformation* unit) {
 
 std::int32_t frmTeamStatus::DataSet(const board::ArmyUnitTable& UnitData) {
     unitTable_ = UnitData;
-    for (int army = 0; army < kArmies; ++army) {
-        // Back to the design's single empty row, so that row s + 1 is slot s again.
-        grids_[army]->clearContents();
-        grids_[army]->setRowCount(1);
-    }
-    const int armies = std::min<int>(kArmies, static_cast<int>(unitTable_.size()));
-    for (int army = 0; army < armies; ++army) {
-        QTableWidget& grid = *grids_[army];
-        for (const board::UnitRef& unit : unitTable_[static_cast<std::size_t>(army)]) {
-            const std::string text = MakeRowText(unit.get());
-            if (text.empty()) continue;
-            grid.insertRow(grid.rowCount());
-            SetRowText(grid, grid.rowCount() - 1, text);
-        }
-        // An army without units shows no row at all rather than the design's empty one.
-        if (grid.rowCount() > 0 && RowIsEmpty(grid, 0)) grid.removeRow(0);
-    }
-    for (int army = armies; army < kArmies; ++army) grids_[army]->setRowCount(0);
     dataSetFlag_ = true;
     ClearRenewQueue();
+    RewriteEveryRow();
     return 0;
 }
 
@@ -235,14 +203,69 @@ std::int32_t frmTeamStatus::AddRenewData(std::int32_t TeamNumber, std::int32_t I
     return renewCount_;
 }
 
+void frmTeamStatus::WriteRow(std::int32_t army, std::int32_t row, const std::string& text) {
+    QTableWidget& grid = *grids_[army];
+    std::string& shown = shownTexts_[army][static_cast<std::size_t>(row)];
+    if (!shown.empty() && shown == text) return;
+    std::string_view before = shown;
+    std::string_view after = text;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        const std::string_view was = NextCell(before);
+        const std::string_view now = NextCell(after);
+        QTableWidgetItem* item = grid.item(row, column);
+        if (item && was == now) continue;
+        const QString cellText = ToQt(now);
+        if (item) {
+            item->setText(cellText);
+        } else {
+            item = new QTableWidgetItem(cellText);
+            item->setTextAlignment(ColumnAlignment(column));
+            grid.setItem(row, column, item);
+        }
+        // A column grows to fit a cell wider than the blanks of its format allow (the longest
+        // unit names), and never shrinks.
+        if (column == kHiddenColumn) continue;
+        const int fits = metrics_->horizontalAdvance(cellText) + kCellPadding;
+        if (fits > grid.columnWidth(column)) grid.setColumnWidth(column, fits);
+    }
+    shown = text;
+}
+
 void frmTeamStatus::RewriteRow(std::int32_t army, std::int32_t slot) {
     if (army < 0 || army >= kArmies || static_cast<std::size_t>(army) >= unitTable_.size()) return;
     const auto& armySlots = unitTable_[static_cast<std::size_t>(army)];
     if (slot < 0 || static_cast<std::size_t>(slot) >= armySlots.size()) return;
     const std::string text = MakeRowText(armySlots[static_cast<std::size_t>(slot)].get());
-    QTableWidget& grid = *grids_[army];
-    if (text.empty() || slot >= grid.rowCount()) return;
-    SetRowText(grid, slot, text);
+    if (text.empty() || slot >= grids_[army]->rowCount() ||
+        static_cast<std::size_t>(slot) >= shownTexts_[army].size()) {
+        return;
+    }
+    WriteRow(army, slot, text);
+}
+
+void frmTeamStatus::RewriteEveryRow() {
+    // Hidden, the rows wait until the window is shown: nobody sees them before.
+    if (!Visible()) {
+        rowsWaiting_ = true;
+        return;
+    }
+    rowsWaiting_ = false;
+    setCursor(Qt::WaitCursor);
+    for (int army = 0; army < kArmies; ++army) {
+        // A row per unit in slot order; an army without units shows no row at all rather than
+        // the design's empty one.
+        std::vector<std::string> texts;
+        if (static_cast<std::size_t>(army) < unitTable_.size()) {
+            for (const board::UnitRef& unit : unitTable_[static_cast<std::size_t>(army)]) {
+                std::string text = MakeRowText(unit.get());
+                if (!text.empty()) texts.push_back(std::move(text));
+            }
+        }
+        grids_[army]->setRowCount(static_cast<int>(texts.size()));
+        shownTexts_[army].resize(texts.size());
+        for (std::size_t row = 0; row < texts.size(); ++row) WriteRow(army, static_cast<std::int32_t>(row), texts[row]);
+    }
+    unsetCursor();
 }
 
 void frmTeamStatus::ClearRenewQueue() {
@@ -251,7 +274,14 @@ void frmTeamStatus::ClearRenewQueue() {
 }
 
 void frmTeamStatus::DataRefresh() {
-    if (!dataSetFlag_ || !Visible() || renewCount_ == -1) return;
+    if (!dataSetFlag_ || !Visible()) return;
+    if (rowsWaiting_) {
+        // The waiting full rewrite holds every queued row as it is now.
+        RewriteEveryRow();
+        ClearRenewQueue();
+        return;
+    }
+    if (renewCount_ == -1) return;
     setCursor(Qt::WaitCursor);
     for (const auto& [army, slot] : renewQueue_) RewriteRow(army, slot);
     unsetCursor();
@@ -260,13 +290,7 @@ void frmTeamStatus::DataRefresh() {
 
 void frmTeamStatus::DataAllRefresh() {
     if (!dataSetFlag_) return;
-    setCursor(Qt::WaitCursor);
-    for (std::size_t army = 0; army < unitTable_.size(); ++army) {
-        for (std::size_t slot = 0; slot < unitTable_[army].size(); ++slot) {
-            RewriteRow(static_cast<std::int32_t>(army), static_cast<std::int32_t>(slot));
-        }
-    }
-    unsetCursor();
+    RewriteEveryRow();
     ClearRenewQueue();
 }
 
@@ -314,6 +338,11 @@ void frmTeamStatus::KeepMinimumHeight() {
 
 bool frmTeamStatus::eventFilter(QObject* watched, QEvent* event) {
     if (watched == frame_ && event->type() == QEvent::Resize) KeepMinimumHeight();
+    // However the window comes into view, the rows that waited are written before it paints.
+    if (watched == frame_ && event->type() == QEvent::Show && rowsWaiting_ && dataSetFlag_) {
+        RewriteEveryRow();
+        ClearRenewQueue();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -331,6 +360,7 @@ void frmTeamStatus::closeEvent(QCloseEvent* event) {
 void frmTeamStatus::Form_Unload() {
     lifetime_->Unload();
     unitTable_.clear();
+    rowsWaiting_ = false;
     ClearRenewQueue();
 }
 

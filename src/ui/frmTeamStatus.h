@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFontMetrics>
 #include <QWidget>
 
 #include "board/BoardTypes.h"
@@ -75,8 +76,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Rewrites the row of one slot from the kept table; false for a slot outside it.
+    // Rewrites the row of one slot from the kept table; nothing for a slot outside it.
     void RewriteRow(std::int32_t army, std::int32_t slot);
+    // A grid row shows the row text: the cells whose text changed take the new text, the others
+    // keep their items (and are not measured again).
+    void WriteRow(std::int32_t army, std::int32_t row, const std::string& text);
+    // Every army's rows from the kept table, one per unit in slot order; while the window is
+    // hidden this waits until it is shown.
+    void RewriteEveryRow();
     void ClearRenewQueue();
     void KeepMinimumHeight();
     void Form_Unload();
@@ -88,7 +95,13 @@ private:
     QMdiSubWindow* frame_ = nullptr;
     std::optional<qtkit::FormLifetime> lifetime_;
 
+    std::optional<QFontMetrics> metrics_;
+
     board::ArmyUnitTable unitTable_;
+    // The row texts each grid shows, by row.
+    std::vector<std::string> shownTexts_[kArmies];
+    // Rows were given or changed while the window was hidden; they are written when it shows.
+    bool rowsWaiting_ = false;
     bool dataSetFlag_ = false;
     std::vector<std::pair<std::int32_t, std::int32_t>> renewQueue_;
     std::int32_t renewCount_ = -1;

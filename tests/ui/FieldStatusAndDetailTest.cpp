@@ -106,6 +106,15 @@ TEST_F(BoardWindowFormsTest, FieldStatusTextsGoToTheirControls) {
     EXPECT_EQ(status_->windowTitle(), QStringLiteral("フィールド情報"));
 }
 
+TEST_F(BoardWindowFormsTest, TurnLineIsPlacedForItsTextWhenTheWindowIsFirstShown) {
+    auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
+    ASSERT_NE(line, nullptr);
+    const int designRight = line->geometry().right();
+    status_->Show();
+    EXPECT_EQ(line->size(), line->sizeHint());
+    EXPECT_EQ(line->geometry().right(), designRight);
+}
+
 TEST_F(BoardWindowFormsTest, TurnLineStaysWholeInsideTheWindowAndEndsWhereItsPlaceEnds) {
     auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
     ASSERT_NE(line, nullptr);

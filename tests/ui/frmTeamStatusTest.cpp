@@ -25,15 +25,26 @@ namespace Settings = model::Settings;
 
 class TeamStatusTest : public GameWindowTest {
 protected:
-    // A window that was given the game's armies.
+    // A window that was given the game's armies and is shown.
     frmTeamStatus& Window() {
         if (!window_) {
             window_ = std::make_unique<frmTeamStatus>(*main, link);
             QObject::connect(window_.get(), &frmTeamStatus::UnitShow,
                              [this](std::int32_t cell) { unitShown.push_back(cell); });
             window_->DataSet(Board().Armies());
+            window_->ShowData();
         }
         return *window_;
+    }
+    // Every cell's item of every grid, row by row.
+    std::vector<std::vector<const QTableWidgetItem*>> Items(int army) {
+        std::vector<std::vector<const QTableWidgetItem*>> rows;
+        QTableWidget* grid = Window().msfgTeamStatus(army);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            rows.emplace_back();
+            for (int col = 0; col < grid->columnCount(); ++col) rows.back().push_back(grid->item(row, col));
+        }
+        return rows;
     }
     std::string Cell(int army, int row, int col) {
         const QTableWidgetItem* item = Window().msfgTeamStatus(army)->item(row - 1, col);
@@ -130,8 +141,9 @@ TEST_F(TeamStatusTest, NameColumnFitsTheLongestNamesOfTheCatalogue) {
     EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(grid->item(1, 1)->text()) + margins);
 }
 
-TEST_F(TeamStatusTest, QueuedRowsWaitForTheShownWindowAndFullRefreshWritesWhileHidden) {
+TEST_F(TeamStatusTest, RefreshesOfAHiddenWindowWaitUntilItIsShown) {
     frmTeamStatus& window = Window();
+    window.Hide();
     model::UnitInformation& archer = *Board().uiAllUnit(0, 2);
     model::UnitInformation& redMaster = *Board().uiAllUnit(1, 0);
     const std::string archerBefore = Cell(0, 3, 3);
@@ -155,14 +167,63 @@ TEST_F(TeamStatusTest, QueuedRowsWaitForTheShownWindowAndFullRefreshWritesWhileH
     EXPECT_EQ(window.msfgTeamStatus(0)->rowCount(), 3);
     EXPECT_EQ(window.AddRenewData(0, 1), 0) << "the queue starts again after a refresh";
 
+    // A full refresh of the hidden window is written when it is shown, whichever way it comes
+    // into view; it empties the queue at once.
     window.Hide();
-    EXPECT_FALSE(window.Visible());
     redMaster.myuuHitPoint(77);
     archer.myuuAttackAbleFlag(false);
     window.DataAllRefresh();
+    EXPECT_EQ(window.AddRenewData(0, 1), 0) << "a full refresh empties the queue";
+    EXPECT_NE(Cell(1, 1, 2), redMaster.DisplayHitPoint()) << "nothing written while hidden";
+    window.Frame()->show();
     EXPECT_EQ(Cell(1, 1, 2), redMaster.DisplayHitPoint());
     EXPECT_EQ(Cell(0, 3, 4), "不可");
-    EXPECT_EQ(window.AddRenewData(0, 1), 0) << "a full refresh empties the queue";
+
+    // The armies of a new game given to the hidden window, shown through ShowData.
+    window.Hide();
+    const std::string nameBefore = Cell(1, 2, 1);
+    Board().uiAllUnit(1, 1)->myuuName("Renamed");
+    window.DataSet(Board().Armies());
+    EXPECT_EQ(Cell(1, 2, 1), nameBefore);
+    window.ShowData();
+    EXPECT_EQ(Cell(1, 2, 1), "Renamed");
+    EXPECT_EQ(window.msfgTeamStatus(1)->rowCount(), 4);
+    for (int row = 1; row <= 4; ++row) {
+        std::string cells;
+        for (int col = 0; col < 7; ++col) cells += (col ? "\t" : "") + Cell(1, row, col);
+        EXPECT_EQ(cells, frmTeamStatus::MakeRowText(Board().uiAllUnit(1, row - 1).get())) << row;
+    }
+}
+
+TEST_F(TeamStatusTest, ARewriteChangesTheRowsOfChangedUnitsAndKeepsTheOthersItems) {
+    frmTeamStatus& window = Window();
+    const auto blueBefore = Items(0);
+    const auto redBefore = Items(1);
+    model::UnitInformation& knight = *Board().uiAllUnit(0, 1);
+    knight.myuuRestMovePoint(knight.myuuRestMovePoint() + 3);
+
+    window.DataAllRefresh();
+    EXPECT_EQ(Cell(0, 2, 3), std::to_string(knight.myuuRestMovePoint()));
+    const auto blueAfter = Items(0);
+    ASSERT_EQ(blueAfter.size(), blueBefore.size());
+    EXPECT_EQ(blueAfter[0], blueBefore[0]) << "the Master's row is unchanged";
+    EXPECT_EQ(blueAfter[2], blueBefore[2]) << "the Archer's row is unchanged";
+    EXPECT_EQ(Items(1), redBefore) << "no Red unit changed";
+    // The Knight's row shows the unit as it is now, every cell of it.
+    std::string cells;
+    for (int col = 0; col < 7; ++col) cells += (col ? "\t" : "") + Cell(0, 2, col);
+    EXPECT_EQ(cells, frmTeamStatus::MakeRowText(&knight));
+
+    // The same through the queue of single rows.
+    Board().uiAllUnit(1, 2)->myuuHitPoint(1);
+    window.AddRenewData(1, 2);
+    window.AddRenewData(1, 0);
+    window.DataRefresh();
+    const auto redAfter = Items(1);
+    ASSERT_EQ(redAfter.size(), redBefore.size());
+    EXPECT_EQ(redAfter[0], redBefore[0]);
+    EXPECT_EQ(redAfter[1], redBefore[1]);
+    EXPECT_EQ(Cell(1, 3, 2), Board().uiAllUnit(1, 2)->DisplayHitPoint());
 }
 
 TEST_F(TeamStatusTest, RefreshesDoNothingBeforeTheArmiesAreGiven) {
