@@ -9,6 +9,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/PrivateProfile.h"
 #include "model/TextFields.h"
 #include "model/modClassIDGenerator.h"
@@ -70,12 +74,21 @@ bool SplitInto(std::string_view s, std::array<std::string_view, N>& fields) {
 
 // Writes where each of the first codes of row ends (at most wanted of them, each ending at its
 // comma, the last at the end of the row) to ends, offset by base; gives how many codes there
-// are. Each code starts after the end of the one before. The commas are found eight bytes at a
-// time, as codes are mostly one letter or none; up to seven ends past the wanted ones may be
-// written, so ends has room for them.
+// are. Each code starts after the end of the one before. The commas are found sixteen or eight
+// bytes at a time, as codes are mostly one letter or none; up to fifteen ends past the wanted
+// ones may be written, so ends has room for them.
 std::size_t FindCodeEnds(std::string_view row, std::uint32_t base, std::size_t wanted, std::uint32_t* ends) {
     std::size_t found = 0;
     std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i commas16 = _mm_set1_epi8(',');
+    for (; i + 16 <= row.size() && found < wanted; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.data() + i));
+        auto commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, commas16)));
+        const auto at = base + static_cast<std::uint32_t>(i);
+        for (; commas != 0; commas &= commas - 1) ends[found++] = at + static_cast<std::uint32_t>(std::countr_zero(commas));
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kCommas = 0x2C2C2C2C2C2C2C2CULL;
         constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -206,7 +219,7 @@ void MapData::ReadTerrain(const PrivateProfile::ProfileFile& file) const {
     // Room for every code and the few ends that the last row may write past its own; only the
     // ends of a row's codes are ever read.
     terrainCodeEnds_ = std::make_unique_for_overwrite<std::uint32_t[]>(
-        static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_) + 8);
+        static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_) + 16);
     std::size_t codesUsed = 0;
     // One-letter codes and their commas, as most maps have them.
     terrainText_.reserve(2 * static_cast<std::size_t>(maxRow_) * static_cast<std::size_t>(maxColumn_));
