@@ -207,7 +207,12 @@ QtHostServices::~QtHostServices() = default;
 void QtHostServices::SetOwner(QWidget* owner) { owner_ = owner; }
 
 QWidget* QtHostServices::AskingWindow() const {
-    QWidget* window = owner_ ? owner_->window() : QApplication::activeWindow();
+    // A box over a minimised or hidden window would be out of sight with it: then the active
+    // window asks, or no window.
+    const auto showing = [](QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
+    QWidget* window = owner_ ? owner_->window() : nullptr;
+    if (!showing(window)) window = QApplication::activeWindow();
+    if (!showing(window)) window = nullptr;
     // A question asked while one of the window's dialogs is open comes from that dialog.
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && modal->isVisible() && (!window || OwnedBy(*modal, *window))) {

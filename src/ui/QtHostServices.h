@@ -25,7 +25,8 @@ public:
     void SetOwner(QWidget* owner);
     // The window a box opens over now: a modal dialog of the owner's window that is open (the
     // box is its question), else the owner: a top-level window, or a child window of the main
-    // window (such as the deck editor). Null when there is no such window.
+    // window (such as the deck editor). An owner that is minimised or hidden gives way to the
+    // active window. Null when there is no such window.
     QWidget* AskingWindow() const;
 
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override;
