@@ -33,8 +33,6 @@ constexpr char kYesCaption[] = "はい(&Y)";
 constexpr char kNoCaption[] = "いいえ(&N)";
 // What a message box needs beside its text, in pixels: icon, margins and frame.
 constexpr int kBoxChromeWidth = 120;
-// An open dialog that takes only a file that exists says so, and stays open.
-constexpr char kFileMissing[] = "指定されたファイルは存在しません。";
 constexpr char kFileMissingTitle[] = "エラー発生";
 
 // Where a window is on the screen: a top-level window with its frame, a child window (of the
@@ -83,7 +81,7 @@ public:
         const QString chosen = selectedFiles().value(0);
         if (mustExist_ && !chosen.isEmpty() && !QFileInfo::exists(chosen)) {
             board::MsgBoxRequest box;
-            box.prompt = std::string(kFileMissing) + "\r\n" + QFileInfo(chosen).fileName().toStdString();
+            box.prompt = std::string(kFileMissingText) + "\r\n" + QFileInfo(chosen).fileName().toStdString();
             box.icon = board::MsgIcon::Critical;
             box.title = kFileMissingTitle;
             MakeMessageBox(box, this)->exec();

@@ -52,6 +52,10 @@ board::MsgAnswer AnswerOf(const QMessageBox& box);
 // "description (pattern);;description (pattern)", with ";" between patterns turned into blanks.
 QString QtFileFilter(const std::string& filter);
 
+// A chosen file that does not exist: an open dialog that takes only a file that exists says so,
+// and stays open.
+inline constexpr char kFileMissingText[] = "指定されたファイルは存在しません。";
+
 // Flags of the platform's file dialog that change what the dialog does: the board's names.
 inline constexpr std::int32_t kOverwritePromptFlag = board::kOverwritePromptFlag;
 inline constexpr std::int32_t kFileMustExistFlag = board::kFileMustExistFlag;

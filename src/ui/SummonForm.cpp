@@ -91,7 +91,7 @@ enum Column { colID = 0, colName = 1, colCost = 2, colSize = 3 };
 constexpr Qt::Alignment kAlignments[SummonForm::kColumns] = {Qt::AlignRight, Qt::AlignLeft,
                                                              Qt::AlignRight, Qt::AlignRight};
 
-// Design sizes and places, in twips.
+// Sizes and places of the layout, in twips.
 constexpr std::int32_t kWindowWidth = 9600;
 constexpr std::int32_t kWindowHeight = 6300;
 constexpr std::int32_t kEdgeGap = 105;
@@ -121,10 +121,10 @@ void Place(QWidget* control, std::int32_t left, std::int32_t top, std::int32_t w
     Place(control, TwipsRect{left, top, width, height});
 }
 
-QPushButton* MakeButton(QWidget* parent, const text::ButtonText& design) {
-    auto* button = new QPushButton(ToQt(design.caption), parent);
-    button->setObjectName(QString::fromUtf8(design.name));
-    button->setToolTip(ToQt(design.tip));
+QPushButton* MakeButton(QWidget* parent, const text::ButtonText& layout) {
+    auto* button = new QPushButton(ToQt(layout.caption), parent);
+    button->setObjectName(QString::fromUtf8(layout.name));
+    button->setToolTip(ToQt(layout.tip));
     button->setAutoDefault(false);
     return button;
 }
@@ -339,7 +339,7 @@ void SummonForm::FillUnitGrid() {
     for (std::int32_t index = 0; index <= board_.UnitDataMaxIndex(); ++index) {
         if (const model::UnitDataRef unit = board_.UnitData(index)) AppendUnitRow(grid, *unit);
     }
-    // The grid's design row goes, and so does unit type 0, which is no unit to bring.
+    // The grid's empty first row goes, and so does unit type 0, which is no unit to bring.
     if (grid.rowCount() > 0 && CellText(grid, 0, colID).isEmpty()) grid.removeRow(0);
     if (grid.rowCount() > 0 && CellText(grid, 0, colID) == QStringLiteral("0")) grid.removeRow(0);
 }
