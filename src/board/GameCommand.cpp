@@ -1,9 +1,9 @@
 #include "board/GameCommand.h"
 
 #include <array>
-#include <charconv>
 #include <vector>
 
+#include "model/TextFields.h"
 #include "platform/AsciiCase.h"
 
 namespace vasq::board {
@@ -12,6 +12,11 @@ namespace {
 
 constexpr std::array<GameVerb, 5> kVerbs = {GameVerb::Move, GameVerb::Occupation, GameVerb::Attack,
                                              GameVerb::Summon, GameVerb::Heal};
+
+// No cell or slot is negative: a game command's numbers carry no sign.
+std::optional<std::int32_t> ReadCommandNumber(std::string_view text) {
+    return model::TextFields::ReadWholeNumber(text, model::TextFields::NumberSign::Refused);
+}
 
 }  // namespace
 
@@ -24,24 +29,6 @@ const char* GameVerbName(GameVerb verb) {
         case GameVerb::Heal: return "Heal";
     }
     return "";
-}
-
-std::optional<std::int32_t> ReadProtocolNumber(std::string_view text, NumberSign sign) {
-    std::string_view digits = text;
-    if (sign == NumberSign::Allowed && !digits.empty() &&
-        (digits.front() == '+' || digits.front() == '-')) {
-        digits.remove_prefix(1);
-    }
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-    }
-    // from_chars takes a "-" but no "+".
-    if (text.front() == '+') text.remove_prefix(1);
-    std::int32_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 int GameVerbNumbers(GameVerb verb) {
@@ -74,11 +61,11 @@ std::optional<GameCommand> ParseGameCommand(std::string_view text) {
         const int numbers = GameVerbNumbers(verb);
         if (static_cast<int>(fields.size()) != numbers + 1) return std::nullopt;
         GameCommand command{verb, -1, -1};
-        const std::optional<std::int32_t> first = ReadProtocolNumber(fields[1], NumberSign::Refused);
+        const std::optional<std::int32_t> first = ReadCommandNumber(fields[1]);
         if (!first) return std::nullopt;
         command.First = *first;
         if (numbers == 2) {
-            const std::optional<std::int32_t> second = ReadProtocolNumber(fields[2], NumberSign::Refused);
+            const std::optional<std::int32_t> second = ReadCommandNumber(fields[2]);
             if (!second) return std::nullopt;
             command.Second = *second;
         }

@@ -51,11 +51,4 @@ std::string FormatGameCommand(const GameCommand& command);
 // ones between fields.
 std::optional<GameCommand> ParseGameCommand(std::string_view text);
 
-// Whether a protocol number may carry a sign.
-enum class NumberSign { Allowed, Refused };
-
-// The one reader of whole numbers in protocol lines and game commands: decimal digits within
-// 32 bits and nothing else, after one "+" or "-" where a sign is allowed.
-std::optional<std::int32_t> ReadProtocolNumber(std::string_view text, NumberSign sign);
-
 }  // namespace vasq::board

@@ -165,6 +165,7 @@ std::string SpriteMap::StripsLoadFailedText() const {
 
 void SpriteMap::ResetBoard(bool reload) {
     SelectedCell_ = -1;
+    TurnEndSent_ = false;
     NowTransactionFlag_ = std::make_unique<CommandTransaction>();
     // A fresh log numbers its combats from 1 again.
     CombatArray_.assign(256, nullptr);

@@ -130,8 +130,9 @@ public:
 
     // --- Command mode switch and commands (also from the main window and the network). ---
     // Decides on the request, tells the main window the request with the verdict, and then
-    // switches the mode. Refused: every request once the game is over; a command (10 to 13) or
-    // a turn end (14) while it is another army's turn in a network game.
+    // switches the mode. Refused: every request once the game is over; without a game a turn
+    // end (14, 15) and a start (1) without a map; a command (10 to 13) or a turn end (14) while
+    // it is another army's turn in a network game or once this turn's end was sent.
     void SetMode(std::int32_t request);
     // Executes one game command: checks it, and then in a network game sends a local command
     // (the server relays it back to every machine) and applies everything else. False when a
@@ -355,6 +356,9 @@ protected:
     // Whether the highlight of the stored command mode is painted: a request nested in another
     // (a turn change, a start) must not remove it a second time from tiles repainted since.
     bool HighlightShown_ = false;
+    // A local turn end of a network game is on its way to the server: until its turn change
+    // (or a restart, or a reset) the turn is over here, so it cannot be ended twice.
+    bool TurnEndSent_ = false;
     // Group of the attacker of the formation being built; GetUnitAt filters by it.
     mutable std::int32_t FormationGroup_ = -1;
 

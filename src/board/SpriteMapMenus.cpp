@@ -21,8 +21,9 @@ void SpriteMap::FitMenus() {
         return;
     }
     const bool otherTurn = GameMode_ == cmOtherTurn;
-    // Only the army whose turn it is ends it, whatever cell is selected.
-    mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, !otherTurn && LocalArmysTurn());
+    // Only the army whose turn it is ends it, whatever cell is selected, and only once.
+    const bool playing = !otherTurn && LocalArmysTurn();
+    mainWindow_.SetMenuEnabled(MenuItem::mnuGameTurnEnd, playing && !TurnEndSent_);
     const model::UnitInformation* unit = Field_.Unit(SelectedCell_).get();
     if (!unit) {
         mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, false);
@@ -30,7 +31,8 @@ void SpriteMap::FitMenus() {
     }
     mainWindow_.SetMenuEnabled(MenuItem::mnuOpe, true);
 
-    const bool ownArmy = !otherTurn && unit->myuuTeamNumber() == CurrentTeam_;
+    // A turn change selects the next army's Master before the waiting mode is entered.
+    const bool ownArmy = playing && unit->myuuTeamNumber() == CurrentTeam_;
     const bool master = ownArmy && unit->IsMaster();
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeMove, ownArmy);
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeAttack, ownArmy && !master);
@@ -39,7 +41,7 @@ void SpriteMap::FitMenus() {
     mainWindow_.SetMenuVisible(MenuItem::mnuOpeHr1, ownArmy);
 
     if (otherTurn) return;
-    const bool canMove = unit->myuuRestMovePoint() > 0;
+    const bool canMove = !TurnEndSent_ && unit->myuuRestMovePoint() > 0;
     mainWindow_.SetMenuEnabled(MenuItem::mnuOpeAttack, canMove && unit->myuuAttackAbleFlag());
     mainWindow_.SetMenuEnabled(MenuItem::mnuOpeMove, canMove);
     mainWindow_.SetMenuEnabled(MenuItem::mnuOpeSummon, canMove);

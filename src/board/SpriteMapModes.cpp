@@ -11,12 +11,7 @@ void SpriteMap::SetMode(std::int32_t request) {
     const bool refused = RefusesMode(request);
     mainWindow_.NowGameMode(request, refused ? ModeVerdict::Refused : ModeVerdict::Taken);
     if (refused) return;
-    // Without a game there is no field to build and no turn to end.
     const bool noGame = GameMode_ == cmNoGame;
-    if (noGame && ((request == cmStartGame && !NowMap_) || request == cmTurnEnd ||
-                   request == cmTurnEndFromNetwork)) {
-        return;
-    }
 
     if (HighlightShown_) {
         HighlightShown_ = false;
@@ -91,11 +86,19 @@ bool SpriteMap::LocalArmysTurn() const {
 
 bool SpriteMap::RefusesMode(std::int32_t request) const {
     if (GameMode_ == cmGameOver) return true;
+    const bool turnEnd = request == cmTurnEnd;
+    // Without a game there is no field to build and no turn to end.
+    if (GameMode_ == cmNoGame &&
+        ((request == cmStartGame && !NowMap_) || turnEnd || request == cmTurnEndFromNetwork)) {
+        return true;
+    }
     // Another army's turn is played on its own machine: a command or a turn end asked for here
-    // would be sent, and the server would apply it on every machine.
+    // would be sent, and the server would apply it on every machine. Once this turn's end is
+    // sent, the turn is over here too: a second one would end the next army's turn.
     const bool command = request >= cmMove && request <= cmRepair;
+    if ((command || turnEnd) && TurnEndSent_) return true;
     if (command && (GameMode_ == cmOtherTurn || !LocalArmysTurn())) return true;
-    return request == cmTurnEnd && !LocalArmysTurn();
+    return turnEnd && !LocalArmysTurn();
 }
 
 void SpriteMap::SelectCell(std::int32_t cell) {

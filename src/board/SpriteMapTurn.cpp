@@ -33,9 +33,13 @@ void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     // A local turn end in a network game only asks the server; its turn change comes back.
     if (!fromNetwork && !isStart && IsNetworkGame()) {
         if (network_) network_->CCCTurn();
+        TurnEndSent_ = true;
         NowTransactionFlag_->EndTransaction();
+        // The mode stays; the turn end and the commands are out of reach until the turn changes.
+        FitMenus();
         return;
     }
+    TurnEndSent_ = false;
 
     // A start from a save text resumes the saved turn: the saving army's turn is not skipped, and
     // every machine of a network game stays on the same army.

@@ -16,17 +16,31 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
-    text = TrimBlanks(text);
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    // One sign at most: from_chars would take the '-' of "+-5" as the number's own.
-    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
-    if (text.front() == '+') text.remove_prefix(1);
+SignedDigits SplitSign(std::string_view text, NumberSign sign) {
+    SignedDigits split{text, false};
+    if (sign == NumberSign::Allowed && !text.empty() && (text.front() == '+' || text.front() == '-')) {
+        split.negative = text.front() == '-';
+        split.digits.remove_prefix(1);
+    }
+    return split;
+}
+
+std::optional<std::int32_t> ReadWholeNumber(std::string_view text, NumberSign sign) {
+    const SignedDigits split = SplitSign(text, sign);
+    if (split.digits.empty()) return std::nullopt;
+    for (char c : split.digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    // from_chars takes a "-" (which -2147483648 needs) but no "+".
+    const std::string_view number = split.negative ? text : split.digits;
     std::int32_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size()) return std::nullopt;
     return value;
+}
+
+std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
+    return ReadWholeNumber(TrimBlanks(text), NumberSign::Allowed);
 }
 
 }  // namespace vasq::model::TextFields

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/TextFields.h"
 #include "platform/AsciiCase.h"
 
 namespace vasq::net {
@@ -256,22 +257,23 @@ std::string LinesToTabs(std::string_view text) {
 }
 
 std::optional<std::int32_t> ReadWholeNumber(std::string_view text) {
-    return board::ReadProtocolNumber(text, board::NumberSign::Allowed);
+    return model::TextFields::ReadWholeNumber(text, model::TextFields::NumberSign::Allowed);
 }
 
 std::optional<double> ReadRealNumber(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
-    if (digits.empty()) return std::nullopt;
+    const model::TextFields::SignedDigits split =
+        model::TextFields::SplitSign(text, model::TextFields::NumberSign::Allowed);
+    if (split.digits.empty()) return std::nullopt;
     // Plain decimal only: one sign at most, no exponent, no "inf" or "nan".
-    for (char c : digits) {
+    for (char c : split.digits) {
         if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
     }
-    if (text.front() == '+') text.remove_prefix(1);
+    // from_chars takes a "-" but no "+".
+    const std::string_view number = split.negative ? text : split.digits;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value,
                                               std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
     return value;
 }
 

@@ -21,6 +21,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -181,6 +184,10 @@ frmConnectionClient::frmConnectionClient(LobbyClientPort& client, LobbyWindowSer
     if (services_.GiveWindowIcon) services_.GiveWindowIcon(*this);
     BuildMenus();
     BuildControls();
+    // The stored width can be too narrow for the grid's headers in this font; the window then
+    // opens wider by the difference, so that the left pane keeps its width.
+    const std::int32_t widen = std::max(0, RightPaneLeastTwips() - SplitterLeft_);
+    SplitterLeft_ += widen;
     for (int c = 0; c < 5; ++c) {
         ChannelTabKey_[c] = kChannelKeys[c];
         for (int i = 0; i < kTabCount; ++i) {
@@ -189,7 +196,7 @@ frmConnectionClient::frmConnectionClient(LobbyClientPort& client, LobbyWindowSer
     }
     SelectTab(4);  // "chat"
 
-    LoadGeometry();
+    LoadGeometry(widen);
     Init();
 }
 
@@ -353,9 +360,13 @@ QAction* frmConnectionClient::Item(std::string_view name) const {
 
 // ---- Geometry ----
 
-void frmConnectionClient::LoadGeometry() {
+void frmConnectionClient::LoadGeometry(std::int32_t widen) {
     // A place stored on a larger screen, or while maximised, comes back inside the screen.
     lifetime_.Load();
+    if (widen > 0) {
+        lifetime_.Resize(lifetime_.Width() + widen, lifetime_.Height());
+        lifetime_.KeepVisible();
+    }
 }
 
 void frmConnectionClient::SaveGeometry() {
@@ -662,6 +673,34 @@ void frmConnectionClient::LayoutControls() {
     layingOut_ = false;
 }
 
+std::int32_t frmConnectionClient::RightPaneLeastTwips() const {
+    const QHeaderView* header = msfgGameList_->horizontalHeader();
+    // Measured as the header sizes its sections: with the bold font of a highlighted one.
+    QFont bold = header->font();
+    bold.setBold(true);
+    auto columns = [&](const auto& texts) {
+        int width = 0;
+        for (const char* text : texts) {
+            QStyleOptionHeader option;
+            option.initFrom(header);
+            option.orientation = Qt::Horizontal;
+            option.fontMetrics = QFontMetrics(bold);
+            option.text = ToQt(text);
+            width += std::max(header->minimumSectionSize(),
+                              header->style()
+                                  ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+                                  .width());
+        }
+        return width;
+    };
+    // The room view's rows can need a vertical scroll bar beside them; and a pixel more, as the
+    // panes' places are rounded to whole pixels.
+    const int chrome = 1 + 2 * msfgGameList_->frameWidth() +
+                       msfgGameList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                           msfgGameList_->verticalScrollBar());
+    return PixelsToTwips(std::max(columns(kListHeader), columns(kRoomHeader)) + chrome) + kSplitterTwips;
+}
+
 void frmConnectionClient::SelectTab(std::int32_t index) {
     if (index < 1 || index > kTabCount) return;
     if (tabChatView_->currentIndex() != index - 1) {
@@ -704,7 +743,8 @@ bool frmConnectionClient::SplitterMouse(QLabel* splitter, QEvent* event) {
             const QPoint at = mouse->position().toPoint();
             if (which < 0) {
                 const std::int32_t left = PixelsToTwips(splitter->x() + at.x());
-                if (left >= 1000 && left <= W - kSplitterTwips - 1000) {
+                if (left >= 1000 &&
+                    left <= W - std::max(kSplitterTwips + 1000, RightPaneLeastTwips())) {
                     SplitterLeft_ = W - left;
                     LayoutControls();
                 }

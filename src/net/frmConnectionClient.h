@@ -159,13 +159,16 @@ private:
     void BuildMenus();
     QAction* AddItem(QMenu* menu, const char* name, const char* caption, void (frmConnectionClient::*handler)());
     QMenu* AddMenu(QMenu* parent, const char* name, const char* caption);
-    void LoadGeometry();
+    // widen: twips the window opens wider than stored.
+    void LoadGeometry(std::int32_t widen);
     void SaveGeometry();
 
     void ShowGameListGrid();
     void ShowGameRoomGrid();
     bool UpdateStartEnabled();
     void LayoutControls();
+    // The right pane's least width, splitter included: the widest grid header in full.
+    std::int32_t RightPaneLeastTwips() const;
     void TabClick(std::int32_t index);
     void FitColumnsLater();
     void SetCell(std::int32_t row, std::int32_t col, const std::string& text);

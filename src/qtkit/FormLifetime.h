@@ -61,6 +61,8 @@ public:
     std::int32_t Height() const;
     void Move(std::int32_t left, std::int32_t top);
     void Resize(std::int32_t width, std::int32_t height);
+    // Moves and shrinks the window into the area it can be seen in, when that area is known.
+    void KeepVisible();
 
 private:
     class FrameWatch;
@@ -74,8 +76,6 @@ private:
 
     std::int32_t Pixels(Measure measure) const;
     std::int32_t TwipsToWrite(Measure measure) const;
-    // Moves and shrinks the window into the area it can be seen in, when that area is known.
-    void KeepVisible();
 
     QWidget& window_;
     GeometryKeys read_;

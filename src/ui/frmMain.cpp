@@ -128,6 +128,8 @@ void frmMain::ConnectCommands() {
     on("mnuHelpAbout", [this] { frmAbout::ShowModal(*this); });
     on("mnuGameSave", [this] { mnuGameSave_Click(); });
     on("mnuGameTurnEnd", [this] { SetBoardMode(board::cmTurnEnd); });
+    // A held Ctrl+E ends one turn, not one for every repeat of the key.
+    MenuItem("mnuGameTurnEnd")->setAutoRepeat(false);
     on("mnuGameGameEnd", [this] { mnuGameGameEnd_Click(); });
     on("mnuOperateStart", [this] { mnuOperateStart_Click(); });
     on("mnuOperateMap", [this] { ShowMapList(); });

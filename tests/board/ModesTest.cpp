@@ -67,15 +67,25 @@ TEST_F(ModesTest, EveryRequestIsToldAndSwitchesAsTheStateMachineSays) {
 }
 
 TEST_F(ModesTest, EveryRequestIsToldWithTheBoardsVerdict) {
+    constexpr std::int32_t kLocal = -1;
+    constexpr std::int32_t kNoGame = -2;  // a fresh board without map
     struct Case {
         const char* what;
-        std::int32_t myTeam;  // -1 a local game
+        std::int32_t myTeam;  // or kLocal, kNoGame
         std::int32_t from, request;
         Modes refused;
+        bool turnEndSent = false;  // the local turn end went to the server and has not come back
     } cases[] = {
-        {"a command in a local game", -1, 8, 10, {}},
-        {"any request after the game is over", -1, 16, 8, {8}},
-        {"a command while waiting", -1, 9, 11, {11}},
+        {"a turn end without a game", kNoGame, 0, 14, {14}},
+        {"the server's turn change without a game", kNoGame, 0, 15, {15}},
+        {"a start without a game or a map", kNoGame, 0, 1, {1}},
+        {"a second turn end before the first comes back", 0, 8, 14, {14}, true},
+        {"a move once the turn end is sent", 0, 8, 10, {10}, true},
+        {"a repair once the turn end is sent", 0, 8, 13, {13}, true},
+        {"the turn change from the server once the turn end is sent", 0, 8, 15, {}, true},
+        {"a command in a local game", kLocal, 8, 10, {}},
+        {"any request after the game is over", kLocal, 16, 8, {8}},
+        {"a command while waiting", kLocal, 9, 11, {11}},
         {"a turn end on the own turn", 0, 8, 14, {}},
         {"a turn end on another army's turn", 1, 9, 14, {14}},
         {"a command on another army's turn", 1, 9, 12, {12}},
@@ -83,19 +93,26 @@ TEST_F(ModesTest, EveryRequestIsToldWithTheBoardsVerdict) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (rig.board) rig.board->ResetBoard(true);
-        if (c.myTeam < 0) {
+        rig.board.reset();
+        if (c.myTeam == kNoGame) {
+            rig.MakeBoard();
+        } else if (c.myTeam == kLocal) {
             StartLocal();
         } else {
             StartNetwork(c.myTeam);
         }
         if (c.from != Board().GameMode()) Board().SetMode(c.from);
+        if (c.turnEndSent) Board().SetMode(14);
         ASSERT_EQ(Board().GameMode(), c.from);
         rig.ports.mainWindow.refusedModes.clear();
+        rig.ports.network.sent.clear();
+        const std::int32_t turn = rig.status.TrunCount();
         Board().SetMode(c.request);
         EXPECT_EQ(rig.ports.mainWindow.refusedModes, c.refused);
         if (!c.refused.empty()) {
             EXPECT_EQ(Board().GameMode(), c.from);
+            EXPECT_EQ(rig.status.TrunCount(), turn);
+            EXPECT_TRUE(rig.ports.network.sent.empty());
         }
     }
 }
@@ -141,6 +158,77 @@ TEST_F(ModesTest, NetworkTurnEndOnlyAsksTheServerUntilTheTurnComesBack) {
     EXPECT_EQ(Board().CurrentTeam(), 1);
     EXPECT_EQ(Board().GameMode(), 9);
     EXPECT_EQ(Told(), (Modes{14, 8, 15, 8, 9}));
+}
+
+TEST_F(ModesTest, NetworkTurnEndIsSentOnceUntilItsTurnChangeComesBack) {
+    FakeMainWindow& main = rig.ports.mainWindow;
+    const std::vector<std::string> oneTurn{"Turn"};
+    StartNetwork(0);
+    ASSERT_EQ(Board().SelectedCell(), kBlueMasterCell);
+    ASSERT_TRUE(main.menuEnabled[MenuItem::mnuGameTurnEnd]);
+
+    // From a command mode too (a held Ctrl+E, a click on the menu before it greys): one turn end.
+    Board().SetMode(10);
+    Board().SetMode(14);
+    Board().SetMode(14);
+    EXPECT_EQ(rig.ports.network.sent, oneTurn);
+    EXPECT_EQ(Board().GameMode(), 8);
+    // Until then the menus offer no turn end and grey the commands, for every unit selected.
+    for (std::int32_t cell : {kBlueMasterCell, kMoverCell}) {
+        SCOPED_TRACE(cell);
+        Board().SelectCell(cell);
+        EXPECT_FALSE(main.menuEnabled[MenuItem::mnuGameTurnEnd]);
+        EXPECT_TRUE(main.menuVisible[MenuItem::mnuOpeMove]);
+        for (MenuItem item : {MenuItem::mnuOpeMove, MenuItem::mnuOpeAttack, MenuItem::mnuOpeSummon,
+                              MenuItem::mnuOpeRepair}) {
+            EXPECT_FALSE(main.menuEnabled[item]) << static_cast<int>(item);
+        }
+    }
+
+    // The relayed turn change ends one turn; when Blue's turn comes again he may end it again.
+    Board().SetMode(15);
+    EXPECT_EQ(rig.status.TrunCount(), 1);
+    Board().SetMode(14);
+    Board().SetMode(15);
+    ASSERT_EQ(Board().GameMode(), 8);
+    EXPECT_TRUE(main.menuEnabled[MenuItem::mnuGameTurnEnd]);
+    EXPECT_TRUE(main.menuEnabled[MenuItem::mnuOpeMove]);
+    rig.ports.network.sent.clear();
+    Board().SetMode(14);
+    EXPECT_EQ(rig.ports.network.sent, oneTurn);
+
+    // A restart from a save text (a "change" that differs) begins the turn afresh.
+    Board().SetMode(14);
+    auto save = rig.NewSaveData();
+    ASSERT_TRUE(save->ParseSaveData(rig.saveData.SaveData()));
+    Board().StartGame(save.get());
+    ASSERT_EQ(Board().GameMode(), 8);
+    EXPECT_TRUE(main.menuEnabled[MenuItem::mnuGameTurnEnd]);
+    rig.ports.network.sent.clear();
+    Board().SetMode(14);
+    EXPECT_EQ(rig.ports.network.sent, oneTurn);
+
+    // So does the next game after a reset.
+    Board().ResetBoard(true);
+    StartNetwork(0);
+    rig.ports.network.sent.clear();
+    Board().SetMode(14);
+    EXPECT_EQ(rig.ports.network.sent, oneTurn);
+}
+
+TEST_F(ModesTest, TurnChangeOffersNoCommandsOfTheNextArmyOnTheMachineWhoseTurnEnded) {
+    // The moment a relayed turn change selects Red's Master on Blue's machine: the turn is Red's
+    // and the board still holds Blue's idle mode.
+    FakeMainWindow& main = rig.ports.mainWindow;
+    StartNetwork(0);
+    Board().CurrentTeam() = 1;
+    Board().SelectCell(kRedMasterCell);
+    EXPECT_TRUE(main.menuEnabled[MenuItem::mnuOpe]);
+    EXPECT_FALSE(main.menuEnabled[MenuItem::mnuGameTurnEnd]);
+    for (MenuItem item : {MenuItem::mnuOpeMove, MenuItem::mnuOpeAttack, MenuItem::mnuOpeSummon,
+                          MenuItem::mnuOpeRepair, MenuItem::mnuOpeHr1}) {
+        EXPECT_FALSE(main.menuVisible[item]) << static_cast<int>(item);
+    }
 }
 
 TEST_F(ModesTest, TurnEndFromAHighlightLeavesTheNextMasterSelected) {

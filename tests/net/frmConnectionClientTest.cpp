@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QHeaderView>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -767,20 +768,24 @@ TEST_F(LobbyWindowTest, GeometryIsSavedOnUnloadAndRestored) {
     EXPECT_EQ(stored(Settings::FormTop), "450");
     EXPECT_EQ(stored(Settings::FormWidth), "9000");
     EXPECT_EQ(stored(Settings::FormHeight), "6300");
-    EXPECT_EQ(stored(Settings::SplitterLeft), "2000");
+    // The right pane as wide as its headers need, at least the default.
+    const std::int32_t opened = window_->SplitterLeft();
+    EXPECT_GE(opened, 2000);
+    EXPECT_EQ(stored(Settings::SplitterLeft), std::to_string(opened));
     EXPECT_EQ(stored(Settings::SplitterTop0), "1600");
     EXPECT_EQ(stored(Settings::SplitterTop1), "3200");
 
-    Settings::Write(Settings::SplitterLeft, "2500");
+    const std::string wider = std::to_string(opened + 500);
+    Settings::Write(Settings::SplitterLeft, wider);
     client_.events.clear();
     frmConnectionClient& again = Open();
     EXPECT_EQ(again.pos(), QPoint(40, 30));
     EXPECT_EQ(again.size(), QSize(600, 420));
-    EXPECT_EQ(again.SplitterLeft(), 2500);
+    EXPECT_EQ(again.SplitterLeft(), opened + 500);
     // Untouched, it writes back what it read.
     again.Unload();
     EXPECT_EQ(stored(Settings::FormWidth), "9000");
-    EXPECT_EQ(stored(Settings::SplitterLeft), "2500");
+    EXPECT_EQ(stored(Settings::SplitterLeft), wider);
 }
 
 TEST_F(LobbyWindowTest, AWindowStoredOffTheScreenComesBackInsideIt) {
@@ -799,10 +804,11 @@ TEST_F(LobbyWindowTest, AWindowStoredOffTheScreenComesBackInsideIt) {
 }
 
 TEST_F(LobbyWindowTest, AMeasureBeyondAnyScreenReadsAsItsDefault) {
+    const std::int32_t byDefault = Open().SplitterLeft();
     Settings::Write(Settings::SplitterLeft, "2147483600");
     Settings::Write(Settings::FormWidth, "-2147483600");
     frmConnectionClient& window = Open();
-    EXPECT_EQ(window.SplitterLeft(), 2000);
+    EXPECT_EQ(window.SplitterLeft(), byDefault);
     EXPECT_GT(window.width(), 0);
 }
 
@@ -891,6 +897,49 @@ TEST_F(LobbyWindowTest, SplittersMoveWithinTheirBoundsAndLayTheWindowOut) {
     drag(right, QPoint(5, 20));
     EXPECT_EQ(right->y(), y1 + 20);
     EXPECT_EQ(window.lstNameList()->y(), right->y() + 7);
+}
+
+TEST_F(LobbyWindowTest, GridHeadersAreReadInFullAtTheDefaultSize) {
+    for (const std::int32_t mode : {LobbyOffline, LobbyGameRoom}) {
+        SCOPED_TRACE(mode);
+        frmConnectionClient& window = Open();
+        window.ChangeMode(mode);
+        if (mode == LobbyGameRoom) window.SetGameListMap("Field\t1.0\tAnn\t2");
+        QApplication::processEvents();  // the columns are fitted once the rows are in
+        // The default height; the left pane keeps the width the default size gives it.
+        EXPECT_EQ(window.height(), 333);
+        EXPECT_NEAR(window.txtInputMsg()->width(), (6500 - 2000) / 15, 1);
+        QTableWidget* grid = window.msfgGameList();
+        QHeaderView* header = grid->horizontalHeader();
+        QFont bold = header->font();
+        bold.setBold(true);  // as a highlighted section shows it
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        int columns = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QString text = grid->horizontalHeaderItem(c)->text();
+            EXPECT_GE(grid->columnWidth(c), QFontMetrics(bold).horizontalAdvance(text) + 2 * margin)
+                << text.toStdString();
+            columns += grid->columnWidth(c);
+        }
+        // Every column within the pane, beside its scroll bar, and the pane within the window.
+        EXPECT_LE(columns, grid->viewport()->width());
+        EXPECT_LE(grid->geometry().right(), window.centralWidget()->width() - 1);
+
+        // Nor does dragging the splitter make the pane narrower than that.
+        const std::int32_t opened = window.SplitterLeft();
+        ASSERT_GT(opened, 2000);  // this font needs more than the stored default
+        QLabel* splitter = window.labSplitter();
+        for (const auto& [type, at] : {std::pair{QEvent::MouseButtonPress, QPoint(1, 1)},
+                                       std::pair{QEvent::MouseMove, QPoint(20, 5)},
+                                       std::pair{QEvent::MouseButtonRelease, QPoint(20, 5)}}) {
+            QMouseEvent event(type, QPointF(at), splitter->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(splitter, &event);
+        }
+        EXPECT_EQ(window.SplitterLeft(), opened);
+        window.Unload();
+    }
 }
 
 TEST_F(LobbyWindowTest, ATooNarrowWindowIsWidened) {

@@ -54,6 +54,18 @@ void PressShortcut(frmMain& window, const char* item) {
     QApplication::sendEvent(&window, &release);
 }
 
+// Ctrl+E held down: the first press and then the key's repeats.
+void HoldShortcut(frmMain& window, const char* item, int repeats) {
+    QApplication::setActiveWindow(&window);
+    const QKeyCombination key = window.MenuItem(item)->shortcut()[0];
+    for (int press = 0; press <= repeats; ++press) {
+        QKeyEvent event(QEvent::KeyPress, key.key(), key.keyboardModifiers(), QString(), press > 0);
+        QApplication::sendEvent(&window, &event);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+    QApplication::sendEvent(&window, &release);
+}
+
 class TurnHandOverTest : public MainWindowTest {
 protected:
     // One player's machine: its main window with a real board, and its line to the server.
@@ -123,6 +135,17 @@ protected:
             for (std::int32_t army = 0; army < 4; ++army) start.PlayerNames[army] = defaults.sTeamName(army);
             ASSERT_TRUE(machine.Board().StartNetworkGame(start));
         }
+    }
+
+    // A local game on the small map, as the local set-up leaves the board: map, game status and
+    // Blue's deck.
+    static void StartLocalGame(Machine& machine, const std::vector<std::int32_t>& deck) {
+        const board::MapDataRef map = SmallMapData();
+        ASSERT_TRUE(map);
+        machine.Board().SetMapData(map);
+        machine.window->gGlobalStatus()->Create(map->TeamCount(), model::gkLocal);
+        machine.Board().SetDeckData(deck, 0);
+        machine.Board().StartGame();
     }
 
     // The server: a line reaches every machine once the call that sent it has returned.
@@ -254,6 +277,37 @@ TEST_F(TurnHandOverTest, WaitingPlayerCannotEndTheOtherArmysTurnByMenuShortcutOr
     EXPECT_EQ(red_.changes, handedOver);
 }
 
+TEST_F(TurnHandOverTest, TurnEndOnItsWayIsNotSentAgainByMenuShortcutOrRequest) {
+    StartNetworkGame();
+    frmMain& blue = *blue_.window;
+    Trigger(blue_, "mnuGameTurnEnd");
+    ASSERT_EQ(outbox_, std::deque<std::string>{"Turn"});
+    // Until the server relays it, Blue's machine offers neither the turn end nor a command.
+    EXPECT_EQ(Offered(blue), kOtherTurn);
+    blue.MenuItem("mnuGameTurnEnd")->trigger();
+    PressShortcut(blue, "mnuGameTurnEnd");
+    blue_.Board().SetMode(board::cmTurnEnd);
+    blue_.Board().SetMode(board::cmMove);
+    EXPECT_EQ(outbox_, std::deque<std::string>{"Turn"});
+    EXPECT_EQ(blue_.Board().GameMode(), board::cmIdle);
+
+    // One turn ends on both machines: Red's begins, and Red may end it.
+    Deliver();
+    for (Machine* machine : seated_) EXPECT_EQ(machine->window->gGlobalStatus()->TrunCount(), 1);
+    EXPECT_EQ(Offered(*red_.window), kOwnTurnWithMaster);
+    EXPECT_EQ(Offered(blue), kOtherTurn);
+    PressShortcut(*red_.window, "mnuGameTurnEnd");
+    EXPECT_EQ(outbox_, std::deque<std::string>{"Turn"});
+}
+
+TEST_F(TurnHandOverTest, HeldTurnEndKeyEndsOneTurn) {
+    frmMain& window = Load(blue_);
+    StartLocalGame(blue_, {kKnight});
+    ASSERT_EQ(blue_.Board().GameMode(), board::cmIdle);
+    HoldShortcut(window, "mnuGameTurnEnd", 3);
+    EXPECT_EQ(window.gGlobalStatus()->TrunCount(), 1);
+}
+
 TEST_F(TurnHandOverTest, MachineThatTakesOverTheHandedOverStateKeepsTheMenusOfItsMode) {
     StartNetworkGame();
     Trigger(blue_, "mnuGameTurnEnd");
@@ -276,13 +330,7 @@ TEST_F(TurnHandOverTest, MachineThatTakesOverTheHandedOverStateKeepsTheMenusOfIt
 
 TEST_F(TurnHandOverTest, LocalHandOverGivesTheNextArmyItsMastersCommands) {
     frmMain& window = Load(blue_);
-    const board::MapDataRef map = SmallMapData();
-    ASSERT_TRUE(map);
-    // As the local set-up leaves the board: map, game status and Blue's deck.
-    blue_.Board().SetMapData(map);
-    window.gGlobalStatus()->Create(map->TeamCount(), model::gkLocal);
-    blue_.Board().SetDeckData({kKnight, kKnight}, 0);
-    blue_.Board().StartGame();
+    StartLocalGame(blue_, {kKnight, kKnight});
     ASSERT_EQ(blue_.Board().GameMode(), board::cmIdle);
     EXPECT_EQ(Offered(window), kOwnTurnWithMaster);
 
