@@ -80,7 +80,6 @@ constexpr char kNothingToSave[] = "ユニットが選択されておりません
 constexpr char kNothingToSaveTitle[] = "確認";
 constexpr char kReplaceQuestion[] = "現在選択されているユニットは消去されます。\r\nよろしいですか？";
 constexpr char kReplaceTitle[] = "データ置き換え確認";
-constexpr char kNoSuchFile[] = "指定されたファイルは存在しません。";
 constexpr char kErrorTitle[] = "エラー発生";
 
 constexpr char kDeckExtension[] = ".dec";
@@ -633,7 +632,7 @@ void SummonForm::comOpen_Click() {
 
     const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
     if (!bytes) {
-        ShowError(text::kNoSuchFile);
+        ShowError(kFileMissingText);
         return;
     }
     // The units read before a fault stay in the deck, and the fault is told after them.
@@ -642,13 +641,13 @@ void SummonForm::comOpen_Click() {
         const model::UnitData* unit = board_.UnitData(entry.UnitID).get();
         if (!unit) {
             DeckChanged();
-            ShowError(text::kNoSuchFile);
+            ShowError(kFileMissingText);
             return;
         }
         deck_.Add(*unit);
     }
     DeckChanged();
-    if (!read.Deck) ShowError(std::string(text::kNoSuchFile) + "\r\n" + read.Reason);
+    if (!read.Deck) ShowError(std::string(kFileMissingText) + "\r\n" + read.Reason);
 }
 
 // --- Grid events ---
