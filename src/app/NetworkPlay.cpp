@@ -29,6 +29,7 @@ public:
         form_.SetItemEnabled(name, enabled);
     }
     void ResetMenus() override { form_.ResetMenus(); }
+    void ShowConnected() override { form_.CCC_Connect(); }
 
 private:
     ui::frmMain& form_;

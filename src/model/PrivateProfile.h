@@ -119,6 +119,12 @@ inline constexpr IntKey MapHeight{"Settings", "MapHeight", 3600};
 // Written only: the all-armies window always opens 4800 twips wide.
 inline constexpr IntKey StatusWidth{"Settings", "StatusWidth", 0};
 inline constexpr IntKey StatusHeight{"Settings", "StatusHeight", 5000};
+// The combat result window's place; its width is always its picture's. Until a place is stored
+// it opens beside the map window. The first height: the picture, the log and the list in a frame
+// of the usual height.
+inline constexpr IntKey CombatLeft{"Settings", "CombatLeft", 0};
+inline constexpr IntKey CombatTop{"Settings", "CombatTop", 0};
+inline constexpr IntKey CombatHeight{"Settings", "CombatHeight", 6750};
 
 inline constexpr IntKey FormLeft{"chat", "FormLeft", 0};
 inline constexpr IntKey FormTop{"chat", "FormTop", 0};

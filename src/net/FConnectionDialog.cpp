@@ -37,7 +37,7 @@ QFont GothicFont() {
 
 QLabel* AddLabel(QWidget* parent, const char* text, QRect at) {
     auto* label = new QLabel(ToQt(text), parent);
-    // The place is the design's; the size grows to the text where this font is wider, so that
+    // The place is the layout's; the size grows to the text where this font is wider, so that
     // no caption is cut.
     const QSize hint = label->sizeHint();
     label->setGeometry(at.left(), at.top(), std::max(at.width(), hint.width()),
@@ -63,7 +63,7 @@ constexpr int kTitleBarChrome = 120;
 FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     : QDialog(owner), host_(host) {
     setWindowTitle(ToQt(Texts::kDialogCaption));
-    const QSize design(TwipsToPixels(3135), TwipsToPixels(1815));
+    const QSize laidOut(TwipsToPixels(3135), TwipsToPixels(1815));
     QLabel* labels[] = {AddLabel(this, Texts::kServerIP, Twips(105, 200, 705, 180)),
                         AddLabel(this, Texts::kServerPort, Twips(105, 540, 870, 180)),
                         AddLabel(this, Texts::kYourHN, Twips(105, 915, 645, 180))};
@@ -81,7 +81,7 @@ FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     cancel->setObjectName("Command2");
     cancel->setGeometry(Twips(2000, 1335, 1000, 400));
 
-    // Where this font's captions are wider than the design's, the boxes move right to leave a
+    // Where this font's captions are wider than the layout's, the boxes move right to leave a
     // gap after the widest caption, and the dialog widens by as much, and further so that its
     // title reads whole; the buttons keep their distance from the right edge.
     int boxLeft = text1_->x();
@@ -91,9 +91,9 @@ FConnectionDialog::FConnectionDialog(board::HostServices& host, QWidget* owner)
     const int shift = boxLeft - text1_->x();
     for (QLineEdit* box : {text1_, text3_, text2_}) box->move(box->x() + shift, box->y());
     const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarChrome;
-    const int width = std::max({design.width() + shift, titleWidth});
-    for (QPushButton* button : {ok, cancel}) button->move(button->x() + width - design.width(), button->y());
-    setFixedSize(width, design.height());
+    const int width = std::max({laidOut.width() + shift, titleWidth});
+    for (QPushButton* button : {ok, cancel}) button->move(button->x() + width - laidOut.width(), button->y());
+    setFixedSize(width, laidOut.height());
     connect(ok, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { Command2_Click(); });
 }

@@ -6,6 +6,7 @@
 #include "board/GameCommand.h"
 #include "board/SpriteMap.h"
 #include "model/GlobalStatus.h"
+#include "net/CTalkvineClient.h"
 #include "net/ClientTexts.h"
 
 namespace vasq::net {
@@ -46,6 +47,13 @@ bool NetworkBridge::StartedFromLatestRecord() const {
     return client_ && liveGameNumber_ != 0 && client_->GameNumber() == liveGameNumber_;
 }
 
+void NetworkBridge::ResetMainWindow() {
+    mainWindow_.ResetMenus();
+    if (client_ && client_->CTVC() && client_->CTVC()->FW().SocketState() == sckConnected) {
+        mainWindow_.ShowConnected();
+    }
+}
+
 bool NetworkBridge::GameLive() const { return StartedFromLatestRecord() && client_->GameData(); }
 
 bool NetworkBridge::NetworkGameOnBoard() const {
@@ -62,7 +70,7 @@ void NetworkBridge::CCC_GetStart(const CGAME_DATA& in_GameData) {
     // A stale network game closes as the game end command closes a game. Any other game on the
     // board stays: a local game goes only with the player's consent, when network play opens.
     if (board && status && status->IsNetworkGame() && !GameLive()) {
-        mainWindow_.ResetMenus();
+        ResetMainWindow();
         board->ResetBoard(true);
     }
     if (board && status && map && mainWindow_.gControlSaveData() && board->GameMode() == board::cmNoGame &&
@@ -217,7 +225,7 @@ void NetworkBridge::CCC_GetEnd() {
     host_.MsgBox(box);
     // The box let events run; the main window may have let its board go.
     if (!mainWindow_.gSpriteMap()) return;
-    mainWindow_.ResetMenus();
+    ResetMainWindow();
     mainWindow_.gSpriteMap()->ResetBoard(true);
 }
 

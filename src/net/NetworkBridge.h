@@ -42,8 +42,10 @@ public:
     virtual void ShowMapInPanel(const model::MapData& map) = 0;
     // A menu item or menu by name ("mnuOperate").
     virtual void SetItemEnabled(std::string_view name, bool enabled) = 0;
-    // The no-game state of the menus.
+    // The no-game state of the menus and the status panels.
     virtual void ResetMenus() = 0;
+    // The status panel's word of an open connection.
+    virtual void ShowConnected() = 0;
 };
 
 class NetworkBridge : public board::NetworkPort {
@@ -77,6 +79,8 @@ private:
     // The board's game was started from the client's latest game record, which it may have
     // let go since.
     bool StartedFromLatestRecord() const;
+    // The no-game menus and panels; the status panel keeps telling of a connection that lasts.
+    void ResetMainWindow();
     // ... and still holds: the board's game is the client's game.
     bool GameLive() const;
     // A network game on the board; false without the program-wide objects.

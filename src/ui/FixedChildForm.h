@@ -37,7 +37,7 @@ public:
 protected:
     FixedChildForm(frmMain& main, const char* name, const char* caption, TwipsRect client);
 
-    // Call once every control of the design exists: puts the window into the main window,
+    // Call once every control of the layout exists: puts the window into the main window,
     // hidden, with a fixed frame without minimise and maximise buttons.
     void Attach();
     // Controls made later (rows added at run time) discard keys too.
@@ -49,7 +49,7 @@ protected:
     bool FormVisible() const;
     void MoveForm(std::int32_t left, std::int32_t top);
 
-    // Design controls, placed at their twips rectangle.
+    // The layout's controls, placed at their twips rectangle.
     static void Place(QWidget* control, TwipsRect at);
     QLabel* AddLabel(const char* name, const char* text, TwipsRect at,
                      Qt::Alignment alignment = Qt::AlignLeft);

@@ -33,8 +33,6 @@ constexpr char kYesCaption[] = "はい(&Y)";
 constexpr char kNoCaption[] = "いいえ(&N)";
 // What a message box needs beside its text, in pixels: icon, margins and frame.
 constexpr int kBoxChromeWidth = 120;
-// An open dialog that takes only a file that exists says so, and stays open.
-constexpr char kFileMissing[] = "指定されたファイルは存在しません。";
 constexpr char kFileMissingTitle[] = "エラー発生";
 
 // Where a window is on the screen: a top-level window with its frame, a child window (of the
@@ -83,7 +81,7 @@ public:
         const QString chosen = selectedFiles().value(0);
         if (mustExist_ && !chosen.isEmpty() && !QFileInfo::exists(chosen)) {
             board::MsgBoxRequest box;
-            box.prompt = std::string(kFileMissing) + "\r\n" + QFileInfo(chosen).fileName().toStdString();
+            box.prompt = std::string(kFileMissingText) + "\r\n" + QFileInfo(chosen).fileName().toStdString();
             box.icon = board::MsgIcon::Critical;
             box.title = kFileMissingTitle;
             MakeMessageBox(box, this)->exec();
@@ -207,7 +205,12 @@ QtHostServices::~QtHostServices() = default;
 void QtHostServices::SetOwner(QWidget* owner) { owner_ = owner; }
 
 QWidget* QtHostServices::AskingWindow() const {
-    QWidget* window = owner_ ? owner_->window() : QApplication::activeWindow();
+    // A box over a minimised or hidden window would be out of sight with it: then the active
+    // window asks, or no window.
+    const auto showing = [](QWidget* w) { return w && w->isVisible() && !w->isMinimized(); };
+    QWidget* window = owner_ ? owner_->window() : nullptr;
+    if (!showing(window)) window = QApplication::activeWindow();
+    if (!showing(window)) window = nullptr;
     // A question asked while one of the window's dialogs is open comes from that dialog.
     if (QWidget* modal = QApplication::activeModalWidget();
         modal && modal->isVisible() && (!window || OwnedBy(*modal, *window))) {

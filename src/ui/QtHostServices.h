@@ -25,7 +25,8 @@ public:
     void SetOwner(QWidget* owner);
     // The window a box opens over now: a modal dialog of the owner's window that is open (the
     // box is its question), else the owner: a top-level window, or a child window of the main
-    // window (such as the deck editor). Null when there is no such window.
+    // window (such as the deck editor). An owner that is minimised or hidden gives way to the
+    // active window. Null when there is no such window.
     QWidget* AskingWindow() const;
 
     board::MsgAnswer MsgBox(const board::MsgBoxRequest& box) override;
@@ -50,6 +51,10 @@ board::MsgAnswer AnswerOf(const QMessageBox& box);
 // A filter of the form "description|pattern|description|pattern" as Qt's file dialogs take it:
 // "description (pattern);;description (pattern)", with ";" between patterns turned into blanks.
 QString QtFileFilter(const std::string& filter);
+
+// A chosen file that does not exist: an open dialog that takes only a file that exists says so,
+// and stays open.
+inline constexpr char kFileMissingText[] = "指定されたファイルは存在しません。";
 
 // Flags of the platform's file dialog that change what the dialog does: the board's names.
 inline constexpr std::int32_t kOverwritePromptFlag = board::kOverwritePromptFlag;

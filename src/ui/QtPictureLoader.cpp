@@ -51,6 +51,41 @@ void WidenShortMaskHeader(QByteArray& bytes) {
     PutU32(bytes, kFileHeaderSize, kV4HeaderSize);
 }
 
+std::uint16_t U16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+// Qt's reader gives a picture with uninitialised rows, and no error, for an uncompressed
+// bitmap whose pixel rows end early: such a file is refused here. Only the padding of the
+// last row may be missing.
+bool PixelRowsCut(const QByteArray& bytes) {
+    if (bytes.size() < static_cast<qsizetype>(kFileHeaderSize + 12) || !bytes.startsWith("BM")) return false;
+    const std::uint32_t headerSize = U32(bytes, kFileHeaderSize);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t bits = 0;
+    if (headerSize == 12) {
+        width = U16(bytes, 18);
+        height = U16(bytes, 20);
+        bits = U16(bytes, 24);
+    } else {
+        if (headerSize < 40 || bytes.size() < static_cast<qsizetype>(kFileHeaderSize + 20)) return false;
+        const std::uint32_t compression = U32(bytes, 30);
+        constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+        if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return false;
+        width = static_cast<std::int32_t>(U32(bytes, 18));
+        height = static_cast<std::int32_t>(U32(bytes, 22));
+        if (height < 0) height = -height;  // top-down
+        bits = U16(bytes, 28);
+    }
+    if (width < 1 || height < 1 || bits < 1 || bits > 32) return false;  // Qt refuses these itself
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    const std::int64_t lastRow = (width * bits + 7) / 8;
+    const std::int64_t end = static_cast<std::int64_t>(U32(bytes, 10)) + stride * (height - 1) + lastRow;
+    return end > bytes.size();
+}
+
 }  // namespace
 
 platform::Raster RasterFromImage(const QImage& image) {
@@ -74,6 +109,10 @@ std::optional<platform::Raster> DecodePicture(std::string_view bytes, std::strin
     if (auto plain = platform::DecodeBmp24(bytes)) return plain;
 
     QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (PixelRowsCut(data)) {
+        reason = text::Damaged;
+        return std::nullopt;
+    }
     WidenShortMaskHeader(data);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);

@@ -4,7 +4,8 @@
 // or any other picture file that Qt reads. The plain 24-bit bitmap of the shipped strips takes a
 // quicker path, which reads the same pixels.
 //
-// No Qt type appears here, so that the board's tests read their strips as the program does.
+// Only QImage, declared ahead, appears here; the board's tests read their strips through this
+// loader as the program does.
 
 #include <optional>
 #include <string>

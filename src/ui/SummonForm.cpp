@@ -80,7 +80,6 @@ constexpr char kNothingToSave[] = "ユニットが選択されておりません
 constexpr char kNothingToSaveTitle[] = "確認";
 constexpr char kReplaceQuestion[] = "現在選択されているユニットは消去されます。\r\nよろしいですか？";
 constexpr char kReplaceTitle[] = "データ置き換え確認";
-constexpr char kNoSuchFile[] = "指定されたファイルは存在しません。";
 constexpr char kErrorTitle[] = "エラー発生";
 
 constexpr char kDeckExtension[] = ".dec";
@@ -91,7 +90,7 @@ enum Column { colID = 0, colName = 1, colCost = 2, colSize = 3 };
 constexpr Qt::Alignment kAlignments[SummonForm::kColumns] = {Qt::AlignRight, Qt::AlignLeft,
                                                              Qt::AlignRight, Qt::AlignRight};
 
-// Design sizes and places, in twips.
+// Sizes and places of the layout, in twips.
 constexpr std::int32_t kWindowWidth = 9600;
 constexpr std::int32_t kWindowHeight = 6300;
 constexpr std::int32_t kEdgeGap = 105;
@@ -121,10 +120,10 @@ void Place(QWidget* control, std::int32_t left, std::int32_t top, std::int32_t w
     Place(control, TwipsRect{left, top, width, height});
 }
 
-QPushButton* MakeButton(QWidget* parent, const text::ButtonText& design) {
-    auto* button = new QPushButton(ToQt(design.caption), parent);
-    button->setObjectName(QString::fromUtf8(design.name));
-    button->setToolTip(ToQt(design.tip));
+QPushButton* MakeButton(QWidget* parent, const text::ButtonText& layout) {
+    auto* button = new QPushButton(ToQt(layout.caption), parent);
+    button->setObjectName(QString::fromUtf8(layout.name));
+    button->setToolTip(ToQt(layout.tip));
     button->setAutoDefault(false);
     return button;
 }
@@ -339,7 +338,7 @@ void SummonForm::FillUnitGrid() {
     for (std::int32_t index = 0; index <= board_.UnitDataMaxIndex(); ++index) {
         if (const model::UnitDataRef unit = board_.UnitData(index)) AppendUnitRow(grid, *unit);
     }
-    // The grid's design row goes, and so does unit type 0, which is no unit to bring.
+    // The grid's empty first row goes, and so does unit type 0, which is no unit to bring.
     if (grid.rowCount() > 0 && CellText(grid, 0, colID).isEmpty()) grid.removeRow(0);
     if (grid.rowCount() > 0 && CellText(grid, 0, colID) == QStringLiteral("0")) grid.removeRow(0);
 }
@@ -633,7 +632,7 @@ void SummonForm::comOpen_Click() {
 
     const auto bytes = platform::ReadWholeFile(std::filesystem::path(file));
     if (!bytes) {
-        ShowError(text::kNoSuchFile);
+        ShowError(kFileMissingText);
         return;
     }
     // The units read before a fault stay in the deck, and the fault is told after them.
@@ -642,13 +641,13 @@ void SummonForm::comOpen_Click() {
         const model::UnitData* unit = board_.UnitData(entry.UnitID).get();
         if (!unit) {
             DeckChanged();
-            ShowError(text::kNoSuchFile);
+            ShowError(kFileMissingText);
             return;
         }
         deck_.Add(*unit);
     }
     DeckChanged();
-    if (!read.Deck) ShowError(std::string(text::kNoSuchFile) + "\r\n" + read.Reason);
+    if (!read.Deck) ShowError(std::string(kFileMissingText) + "\r\n" + read.Reason);
 }
 
 // --- Grid events ---

@@ -54,7 +54,7 @@ QLabel* AddLabel(QWidget* parent, const char* name, const char* caption, TwipsRe
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     Place(label, name, at);
     // Our interface font runs a little wider than the one the window was laid out for; a
-    // caption keeps its last letters rather than the design's width.
+    // caption keeps its last letters rather than the layout's width.
     if (label->sizeHint().width() > label->width()) {
         label->resize(label->sizeHint().width(), label->height());
     }

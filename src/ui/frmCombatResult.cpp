@@ -45,13 +45,8 @@ constexpr int kInitialInnerHeight = 420;
 
 namespace Settings = model::Settings;
 
-// The window's place is kept like the map window's; its width is always the picture's. Until a
-// place is stored it opens beside the map window (see PlaceBesideTheMap).
-constexpr Settings::IntKey kCombatLeft{"Settings", "CombatLeft", 0};
-constexpr Settings::IntKey kCombatTop{"Settings", "CombatTop", 0};
-// The first height: the picture, the log and the list in a frame of the usual height.
-constexpr Settings::IntKey kCombatHeight{"Settings", "CombatHeight", 6750};
-const qtkit::GeometryKeys kGeometry{&kCombatLeft, &kCombatTop, nullptr, &kCombatHeight};
+// The window's place is kept like the map window's (see PlaceBesideTheMap for its first place).
+const qtkit::GeometryKeys kGeometry{&Settings::CombatLeft, &Settings::CombatTop, nullptr, &Settings::CombatHeight};
 
 }  // namespace
 
@@ -103,7 +98,7 @@ frmCombatResult::frmCombatResult(frmMain& main, BoardLink& link) : main_(main), 
                         kInitialInnerHeight + border.top() + border.bottom());
     lifetime_.emplace(*frame_, kGeometry, kGeometry);
     lifetime_->Load();
-    placeStored_ = !Settings::Read(Settings::TextKey{kCombatLeft.Section, kCombatLeft.Key, ""}).empty();
+    placeStored_ = !Settings::Read(Settings::TextKey{Settings::CombatLeft.Section, Settings::CombatLeft.Key, ""}).empty();
     Form_Resize();
 }
 

@@ -84,8 +84,8 @@ constexpr Heading kWeaponHeadings[] = {
     {"Label21", "追加効果", 7800},
 };
 
-// The weapon row's boxes in the order of WeaponColumn; row 0 at the design top.
-struct WeaponColumnDesign {
+// The weapon row's boxes in the order of WeaponColumn; row 0 at the layout's top.
+struct WeaponColumnLayout {
     const char* name;
     std::int32_t left;
     std::int32_t width;
@@ -94,7 +94,7 @@ struct WeaponColumnDesign {
 constexpr std::int32_t kFirstRowTop = 2520;
 constexpr std::int32_t kRowHeight = 270;
 constexpr std::int32_t kRowGap = 90;
-constexpr WeaponColumnDesign kWeaponColumnDesign[frmDetailDataForm::kWeaponColumns] = {
+constexpr WeaponColumnLayout kWeaponColumnLayout[frmDetailDataForm::kWeaponColumns] = {
     {"txtAttackMethod", 3480, 855, false},   {"txtAttackRange", 4440, 375, true},
     {"txtAttackPower", 4920, 615, true},     {"txtAttackMagic", 5640, 615, true},
     {"txtAttackField", 6360, 615, true},     {"txtAttackFieldType", 7080, 615, true},
@@ -108,7 +108,7 @@ void SetBackground(QWidget* control, QColor colour) {
     control->setAutoFillBackground(true);
 }
 
-// A label at its design left and top, wide and high enough for its text.
+// A label at its left and top in the layout, wide and high enough for its text.
 void FitLabel(QLabel* label, std::int32_t minimumHeightTwips) {
     const QSize fits = label->sizeHint();
     label->resize(std::max(label->width(), fits.width()),
@@ -182,10 +182,10 @@ frmDetailDataForm::WeaponRow frmDetailDataForm::MakeWeaponRow(std::int32_t top) 
     WeaponRow row;
     row.top = top;
     for (int column = 0; column < kWeaponColumns; ++column) {
-        const WeaponColumnDesign& design = kWeaponColumnDesign[column];
-        QLineEdit* box = AddTextBox(design.name, text::WeaponBox,
-                                    {design.left, top, design.width, kRowHeight},
-                                    design.right ? Qt::AlignRight : Qt::AlignLeft);
+        const WeaponColumnLayout& layout = kWeaponColumnLayout[column];
+        QLineEdit* box = AddTextBox(layout.name, text::WeaponBox,
+                                    {layout.left, top, layout.width, kRowHeight},
+                                    layout.right ? Qt::AlignRight : Qt::AlignLeft);
         box->show();
         DiscardKeys(box);
         row.boxes[static_cast<std::size_t>(column)] = box;

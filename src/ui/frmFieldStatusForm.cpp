@@ -123,7 +123,7 @@ void frmFieldStatusForm::showEvent(QShowEvent* event) {
 
 void frmFieldStatusForm::FitTurnLine(QWidget& line) const {
     // Sized to its text and right-aligned, the line grows to the left from the right edge of
-    // its design place, so that a longer line ("現在12ターン目、Alice軍のターンです") stays whole in
+    // its place in the layout, so that a longer line ("現在12ターン目、Alice軍のターンです") stays whole in
     // the window; only a line wider than the window is cut, at the window's right edge.
     line.adjustSize();
     const int right = qtkit::TwipsToPixels(kTurnLine.left + kTurnLine.width);

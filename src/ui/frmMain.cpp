@@ -24,6 +24,7 @@
 #include "qtkit/FormLifetime.h"
 #include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
+#include "ui/QtHostServices.h"
 #include "ui/QtPictureLoader.h"
 #include "ui/StatusPanel.h"
 #include "ui/SummonForm.h"
@@ -458,7 +459,7 @@ void frmMain::OpenDeckFile() {
     const std::filesystem::path path(file);
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) {
-        DeckRefused(std::string(Texts::kDeckMissing) + "\r\n" + path.filename().string());
+        DeckRefused(std::string(kFileMissingText) + "\r\n" + path.filename().string());
         return;
     }
     DeckFileChosen(file);

@@ -104,7 +104,6 @@ inline constexpr std::string_view kDeckPanelReady = "Deck: 設定完了";
 inline constexpr std::string_view kDeckDialogTitle = "Deckを開く";
 inline constexpr std::string_view kDeckExtension = ".dec";
 inline constexpr std::string_view kDeckFilter = "Deckファイル(*.dec)|*.dec";
-inline constexpr std::string_view kDeckMissing = "指定されたファイルは存在しません。";
 // A deck file the set-up cannot take: the reader's reason, then this line.
 inline constexpr std::string_view kDeckRefused = "このデッキは使えません。";
 inline constexpr std::string_view kDeckEmpty = "デッキにユニットがありません。";

@@ -28,7 +28,7 @@ namespace {
 
 namespace Settings = model::Settings;
 
-constexpr char kDesignCaption[] = "MapForm";
+constexpr char kFormCaption[] = "MapForm";
 
 // There is no key for the top edge: the window always opens at the top of the client area.
 const GeometryKeys kGeometry{&Settings::MapLeft, nullptr, &Settings::MapWidth,
@@ -127,7 +127,7 @@ void MapPicture::mouseDoubleClickEvent(QMouseEvent* event) {
 frmMapForm::frmMapForm(frmMain& main, BoardLink& link) : main_(main) {
     SetFormIcon(*this, -1);
     setObjectName(QStringLiteral("frmMapForm"));
-    setWindowTitle(QString::fromUtf8(kDesignCaption));
+    setWindowTitle(QString::fromUtf8(kFormCaption));
     picAllImage_ = new QWidget(this);
     picAllImage_->setObjectName(QStringLiteral("picAllImage"));
     picMapBackground_ = new MapPicture(picAllImage_, link);

@@ -201,7 +201,7 @@ void frmOpeSummon::comDecide_Click() {
     const auto slot = WholeNumber(id);
     const auto cost = WholeNumber(Cell(row, colCost));
     const auto size = WholeNumber(Cell(row, colSize));
-    // A row without a unit (the grid's empty design row) offers nothing to summon.
+    // A row without a unit (the grid's empty first row) offers nothing to summon.
     if (!slot || !cost || !size) return;
 
     const std::string unit = kNamePrefix + id.toStdString() + kNameInfix + name.toStdString();

@@ -253,7 +253,7 @@ void frmTeamStatus::RewriteEveryRow() {
     setCursor(Qt::WaitCursor);
     for (int army = 0; army < kArmies; ++army) {
         // A row per unit in slot order; an army without units shows no row at all rather than
-        // the design's empty one.
+        // the grid's empty first one.
         std::vector<std::string> texts;
         if (static_cast<std::size_t>(army) < unitTable_.size()) {
             for (const board::UnitRef& unit : unitTable_[static_cast<std::size_t>(army)]) {

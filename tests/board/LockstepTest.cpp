@@ -108,7 +108,7 @@ protected:
             if (unit) out << " unit " << unit->myuuTeamNumber() << "/" << unit->myuuID();
             out << "\n";
         }
-        // The log's slots differ by design (a preview takes one on the clicking machine only);
+        // The log's slots differ on purpose (a preview takes one on the clicking machine only);
         // the combats listed under their captions do not.
         for (const auto& [caption, slot] : b.dicCombat()) {
             const std::shared_ptr<board::CombatData>& combat = b.CombatArray()[static_cast<std::size_t>(slot)];

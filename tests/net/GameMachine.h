@@ -88,7 +88,12 @@ public:
     void SetItemEnabled(std::string_view name, bool enabled) override {
         items[std::string(name)] = enabled;
     }
-    void ResetMenus() override { ++menuResets; }
+    // The main window's status words after a reset and while connected.
+    void ResetMenus() override {
+        ++menuResets;
+        panels["status"] = "Ready";
+    }
+    void ShowConnected() override { panels["status"] = "Connect"; }
 
     ClientRig rig;
     vasq::test::BoardRig board{vasq::test::BoardRig::Assets::StripsOnly};

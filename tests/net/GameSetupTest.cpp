@@ -283,7 +283,7 @@ TEST_F(ResumeSetup, ATextConfirmedBeforeTheStartIsTheGameTheStartBuilds) {
     EXPECT_EQ(ann.rig.host.boxes.size(), 1u);
 }
 
-TEST_F(ResumeSetup, ARefusedOrFailedConfirmationKeepsNoTextAndTheStartPlaysNoGameOfIt) {
+TEST_F(ResumeSetup, ARefusedOrFailedConfirmationKeepsNoTextAndTheStartBuildsANewGame) {
     const struct {
         const char* what;
         std::string text;
@@ -294,6 +294,7 @@ TEST_F(ResumeSetup, ARefusedOrFailedConfirmationKeepsNoTextAndTheStartPlaysNoGam
         {"not a save text", "garbage", board::MsgAnswer::Yes, false},
         {"disconnected meanwhile", saved, board::MsgAnswer::Yes, true},
     };
+    int started = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ann.rig.window->ChangeMode(LobbyGameRoom, "");
@@ -314,9 +315,21 @@ TEST_F(ResumeSetup, ARefusedOrFailedConfirmationKeepsNoTextAndTheStartPlaysNoGam
         EXPECT_EQ(ann.rig.TakeSent(), Lines{"/nak save"});
         ASSERT_TRUE(Game());
         EXPECT_TRUE(Game()->SaveData().empty());
-        Arrive("/nak start");
+        // The start builds a new game of the decks: Blue's first turn, Bob with his one unit.
+        Arrive("/start");
+        ASSERT_EQ(ann.starts, ++started);
+        EXPECT_TRUE(ann.Playing());
+        EXPECT_EQ(ann.Board().CurrentTeam(), 0);
+        EXPECT_NE(ann.board.saveData.SaveData() + "\r\n", saved);
+        ASSERT_NE(ann.Board().uiAllUnit(1, 1), nullptr);
+        EXPECT_EQ(ann.Board().uiAllUnit(1, 1)->myuuUnitConstantData()->myudID(), 1);
+        EXPECT_EQ(ann.Board().uiAllUnit(1, 2), nullptr);
+        ann.rig.host.ExpectBox("ゲームが終了しました。");
+        Arrive("/end");
+        ASSERT_TRUE(ann.rig.host.ScriptDone());
+        ann.rig.TakeSent();
     }
-    EXPECT_EQ(ann.starts, 0);
+    EXPECT_EQ(started, 2);
 }
 
 }  // namespace

@@ -171,6 +171,8 @@ TEST_F(Bridge, EndClosesTheGameAndTheNextStartBuildsAFreshOne) {
     ASSERT_FALSE(ann.rig.host.boxes.empty());
     EXPECT_EQ(ann.rig.host.boxes.back().title, "Vasq");
     EXPECT_EQ(ann.menuResets, 1);
+    // Still connected: the status panel tells of the connection, not "Ready".
+    EXPECT_EQ(ann.panels["status"], "Connect");
     EXPECT_EQ(ann.Board().GameMode(), 0);
     EXPECT_EQ(ann.board.status.ThisGameMode(), model::gkLocal);
     EXPECT_EQ(ann.rig.window->mode, LobbyAfterGame);

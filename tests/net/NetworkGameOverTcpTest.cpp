@@ -101,6 +101,7 @@ TEST_P(NetworkGameOverTcp, AGameEndsEverywhereAndASecondOneStartsUntilAConnectio
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return ann.ends == 1; }));
     EXPECT_EQ(ann.Board().GameMode(), 0);
     EXPECT_EQ(ann.menuResets, 1);
+    EXPECT_EQ(ann.panels["status"], "Connect");
     EXPECT_EQ(ann.rig.window->mode, LobbyAfterGame);
     ASSERT_TRUE(LobbyServer::PumpUntil([&] { return bob.rig.window->mode == LobbyInLobby; }));
     bob.Board().ResetBoard(true);

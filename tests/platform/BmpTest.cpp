@@ -33,14 +33,14 @@ TEST(Bmp, TopDownTwentyFourBitWithALargerInfoHeader) {
 
 TEST(Bmp, EncodedFileReadsBackIdentically) {
     for (int width : {1, 2, 3, 4, 5}) {
-        Raster original(width, 3);
+        Raster picture(width, 3);
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < width; ++x) original.Set(x, y, 0x010203u * (y * 7 + x + 1) ^ 0x805A00u);
-        std::string bytes = EncodeBmp24(original);
+            for (int x = 0; x < width; ++x) picture.Set(x, y, 0x010203u * (y * 7 + x + 1) ^ 0x805A00u);
+        std::string bytes = EncodeBmp24(picture);
         EXPECT_EQ(bytes.size(), 54u + 3 * ((width * 3 + 3) / 4 * 4));
         auto decoded = DecodeBmp24(bytes);
         ASSERT_TRUE(decoded);
-        EXPECT_EQ(*decoded, original);
+        EXPECT_EQ(*decoded, picture);
     }
 }
 

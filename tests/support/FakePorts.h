@@ -258,7 +258,7 @@ public:
     void BringToFront() override { ++frontCount; }
 };
 
-// The grid starts with its header row and one empty data row, as the window's design does.
+// The grid starts with its header row and one empty data row, as the window's layout does.
 class FakeSummonChoice : public board::SummonChoicePort, public FakeWindow {
 public:
     explicit FakeSummonChoice(FakeBoardWindows& owner);

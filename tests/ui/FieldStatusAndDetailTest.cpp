@@ -109,23 +109,23 @@ TEST_F(BoardWindowFormsTest, FieldStatusTextsGoToTheirControls) {
 TEST_F(BoardWindowFormsTest, TurnLineIsPlacedForItsTextWhenTheWindowIsFirstShown) {
     auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
     ASSERT_NE(line, nullptr);
-    const int designRight = line->geometry().right();
+    const int laidOutRight = line->geometry().right();
     status_->Show();
     EXPECT_EQ(line->size(), line->sizeHint());
-    EXPECT_EQ(line->geometry().right(), designRight);
+    EXPECT_EQ(line->geometry().right(), laidOutRight);
 }
 
 TEST_F(BoardWindowFormsTest, TurnLineStaysWholeInsideTheWindowAndEndsWhereItsPlaceEnds) {
     auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
     ASSERT_NE(line, nullptr);
-    const int designRight = line->geometry().right();
+    const int laidOutRight = line->geometry().right();
     for (const char* text : {"現在1ターン目、Alice軍のターンです", "現在12ターン目、赤軍のターンです", "短い"}) {
         SCOPED_TRACE(text);
         status_->SetText(FieldText::labTurn, text);
         EXPECT_GE(line->width(), line->sizeHint().width()) << "cut";
         EXPECT_GE(line->x(), 0);
         EXPECT_LE(line->geometry().right(), status_->rect().right());
-        EXPECT_EQ(line->geometry().right(), designRight);
+        EXPECT_EQ(line->geometry().right(), laidOutRight);
     }
 }
 

@@ -183,16 +183,19 @@ protected:
         PrepareGame(host_, "決戦の野原", "lancer.dec");
         Trigger("mnuOperateStart");
         ASSERT_EQ(Board().GameMode(), board::cmIdle);
+        ASSERT_NE(Board().uiAllUnit(0, 1), nullptr);
         ASSERT_EQ(Board().uiAllUnit(0, 1)->myuuNowPosition(), kSmallMapFirstUnitCell);
         // Units attack from their army's second turn on.
         Trigger("mnuGameTurnEnd");
         Trigger("mnuGameTurnEnd");
+        ASSERT_NE(Board().uiAllUnit(0, 1), nullptr);
         ASSERT_TRUE(Board().uiAllUnit(0, 1)->myuuAttackAbleFlag());
     }
 
     // The Lancer strikes across Red's Master, left with 1 HP: the box of the combat range is
     // answered, and what happens at the victory box is up to atVictory.
     void LancerAttacks(std::function<void()> atVictory) {
+        ASSERT_NE(Board().uiAllUnit(1, 0), nullptr);
         Board().uiAllUnit(1, 0)->myuuHitPoint(1);
         Click(kSmallMapFirstUnitCell);  // selects the Lancer
         Board().SetMode(board::cmAttack);
@@ -231,23 +234,23 @@ TEST_F(GameTest, MapsWithoutANameAreChosenAndShownByTheirFileNames) {
 }
 
 TEST_F(GameTest, VictoryBoxComesOnceTheCombatWindowShowsTheDecidingCombat) {
-    StartLancerGame();
+    ASSERT_NO_FATAL_FAILURE(StartLancerGame());
     bool sawBox = false;
-    LancerAttacks([&] {
+    ASSERT_NO_FATAL_FAILURE(LancerAttacks([&] {
         sawBox = true;
         ui::frmCombatResult& combat = CombatWindow();
         EXPECT_TRUE(combat.Visible());
         EXPECT_EQ(combat.cmbSelectCombat()->currentIndex(), combat.cmbSelectCombat()->count() - 1);
         EXPECT_TRUE(combat.rtbResultMsg()->toPlainText().contains(QStringLiteral("赤軍のRedMasterは倒れた。")))
             << combat.rtbResultMsg()->toPlainText().toStdString();
-    });
+    }));
     EXPECT_TRUE(sawBox);
     EXPECT_EQ(Board().GameMode(), board::cmGameOver);
 }
 
 TEST_F(GameTest, CombatWindowOpensBesideTheMapKeepsItsPlaceAndIsNotMaximised) {
-    StartLancerGame();
-    LancerAttacks([] {});
+    ASSERT_NO_FATAL_FAILURE(StartLancerGame());
+    ASSERT_NO_FATAL_FAILURE(LancerAttacks([] {}));
     ui::frmCombatResult* combat = &CombatWindow();
     ASSERT_TRUE(combat->Visible());
     EXPECT_FALSE(combat->Frame()->geometry().intersects(MapForm().Frame()->geometry()))

@@ -176,6 +176,39 @@ TEST(QtHostServicesTest, MessageBoxAnswersWithTheCodeOfTheButtonChosen) {
     }
 }
 
+TEST(QtHostServicesTest, BoxOfAMinimisedOrHiddenOwnerOpensOverTheActiveWindow) {
+    QWidget owner;
+    QWidget other;
+    owner.show();
+    other.show();
+    ui::QtHostServices host(&owner);
+    const auto parentOfBox = [&host] {
+        QWidget* parent = nullptr;
+        WithNextModal([&parent](QWidget& modal) {
+            parent = modal.parentWidget();
+            dynamic_cast<QMessageBox&>(modal).button(QMessageBox::Ok)->click();
+        });
+        host.MsgBox(MsgBoxRequest{"接続が切れました。", MsgButtons::OKOnly, MsgIcon::Exclamation, ""});
+        return parent;
+    };
+    EXPECT_EQ(parentOfBox(), &owner);
+
+    owner.showMinimized();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(owner.isMinimized());
+    EXPECT_EQ(parentOfBox(), QApplication::activeWindow());
+    EXPECT_NE(parentOfBox(), &owner);
+
+    owner.showNormal();
+    owner.hide();
+    EXPECT_EQ(parentOfBox(), QApplication::activeWindow());
+    EXPECT_NE(parentOfBox(), &owner);
+
+    // With no window showing the box has no owner.
+    other.hide();
+    EXPECT_EQ(parentOfBox(), nullptr);
+}
+
 TEST(QtHostServicesTest, InputBoxGivesTheTextOrNothingWhenCancelled) {
     ui::QtHostServices host;
     WithNextModal([](QWidget& modal) {

@@ -122,6 +122,9 @@ TEST(QtPictureLoader, OtherPictureFilesReadToo) {
 TEST(QtPictureLoader, FileWithoutAPictureIsRefusedWithTheReason) {
     TempFolder folder;
     const std::string good = MakeBitmapFile({8, BitmapLayout::Plain, 40, false, {}});
+    const std::string good24 = MakeBitmapFile({24, BitmapLayout::Plain, 40, false, {}});
+    const std::string goodCore = MakeBitmapFile({4, BitmapLayout::Plain, 12, false, {}});
+    const std::string goodTopDown = MakeBitmapFile({32, BitmapLayout::Plain, 40, true, {}});
     struct Case {
         const char* what;
         std::filesystem::path file;
@@ -133,6 +136,14 @@ TEST(QtPictureLoader, FileWithoutAPictureIsRefusedWithTheReason) {
         {"not a picture", folder.Write("text.bmp", "this is no picture"), "画像ファイルとして読める形式ではありません。"},
         {"empty", folder.Write("empty.bmp", ""), "画像ファイルとして読める形式ではありません。"},
         {"cut off", folder.Write("cut.bmp", good.substr(0, 60)), "画像ファイルが壊れています。"},
+        {"pixel rows cut, 24 bits", folder.Write("cut24.bmp", good24.substr(0, good24.size() - 20)),
+         "画像ファイルが壊れています。"},
+        {"pixel rows cut, 8 bits", folder.Write("cut8.bmp", good.substr(0, good.size() - 10)),
+         "画像ファイルが壊れています。"},
+        {"pixel rows cut, 4 bits, 12-byte header", folder.Write("cut4.bmp", goodCore.substr(0, goodCore.size() - 6)),
+         "画像ファイルが壊れています。"},
+        {"pixel rows cut, 32 bits, top-down",
+         folder.Write("cut32.bmp", goodTopDown.substr(0, goodTopDown.size() - 4)), "画像ファイルが壊れています。"},
     };
     const ui::QtPictureLoader loader;
     for (const Case& c : cases) {
@@ -142,6 +153,10 @@ TEST(QtPictureLoader, FileWithoutAPictureIsRefusedWithTheReason) {
     }
     std::string reason;
     EXPECT_TRUE(loader.LoadPicture(folder.Write("good.bmp", good), reason)) << reason;
+    // A last row without its padding still holds every pixel.
+    const auto unpadded = DecodePicture(good.substr(0, good.size() - 3), reason);
+    ASSERT_TRUE(unpadded) << reason;
+    ExpectPicture(*unpadded, 8, 0, "8 bits, last row unpadded");
 }
 
 }  // namespace

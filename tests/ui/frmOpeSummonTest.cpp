@@ -29,7 +29,7 @@ class SummonChoiceTest : public GameWindowTest {
 protected:
     SummonChoiceTest() { Open({"1\tKnight\t360\t1", "2\tArcher\t359\t2", "3\tGolem\t90\t3"}); }
 
-    // A fresh window filled as the board fills it: rows appended, the empty design row removed.
+    // A fresh window filled as the board fills it: rows appended, the empty first row removed.
     void Open(const std::vector<std::string>& rows, std::int32_t maxMP = 360,
               std::int32_t restUnitPoint = 2) {
         window.reset();
