@@ -134,6 +134,8 @@ public:
     // end (14, 15) and a start (1) without a map; a command (10 to 13) or a turn end (14) while
     // it is another army's turn in a network game or once this turn's end was sent.
     void SetMode(std::int32_t request);
+    // The server refused the local turn end: it may be asked for again.
+    void TurnEndRefused();
     // Executes one game command: checks it, and then in a network game sends a local command
     // (the server relays it back to every machine) and applies everything else. False when a
     // check failed; a command from the network that fails a rule test is applied all the same,

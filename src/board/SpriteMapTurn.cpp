@@ -27,6 +27,12 @@ constexpr char VictoryTitle[] = "勝利";
 
 }  // namespace
 
+void SpriteMap::TurnEndRefused() {
+    if (!TurnEndSent_) return;
+    TurnEndSent_ = false;
+    FitMenus();
+}
+
 void SpriteMap::NextTurn(bool isStart, bool fromNetwork) {
     while (!NowTransactionFlag_->StartTransaction()) host_.DoEvents();
 

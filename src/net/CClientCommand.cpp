@@ -337,6 +337,7 @@ void CClientCommand::OnNak(const std::string& argument) {
     } else if (argument == "change") {
         FCC_->ChangeMode(LobbyAfterGame, "");
     }
+    const bool turnRefused = platform::AsciiLower(FirstWord(argument)) == "turn";
     SystemLine("/" + argument + Texts::kRefused);
     if (pendingRoomRequest_ && platform::AsciiLower(FirstWord(argument)) == pendingRoomRequest_->word) {
         pendingRoomRequest_.reset();
@@ -344,6 +345,9 @@ void CClientCommand::OnNak(const std::string& argument) {
     if (!argument.empty() && !LastCommand_.empty() &&
         FirstWord(LastCommand_) != FirstWord(argument)) {
         LastCommand_ = FirstWord(argument);
+    }
+    if (turnRefused) {
+        if (auto raise = events_.GetTurnRefused) raise();
     }
 }
 
@@ -364,6 +368,8 @@ void CClientCommand::OnSystem(const std::string& argument) {
     const std::vector<std::string> lastWords = SplitEveryBlank(lastCommand);
     if (args->codeValue == 4 && lastWords.front() == "connect") {
         AskNewHandleName(lastWords.size() > 1 ? lastWords[1] : std::string());
+    } else if (lastWords.front() == "turn") {
+        if (auto raise = events_.GetTurnRefused) raise();
     }
 }
 

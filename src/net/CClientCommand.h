@@ -50,6 +50,9 @@ public:
         // The play words, raised only while the lobby window is in mode 7 (playing), with what
         // the line carried (every word acts only in its lobby modes, ActsInMode). A game command is passed on as received, for its receiver to check.
         std::function<void()> GetTurn;
+        // The server refused the local "/turn" ("nak turn", or an error while it was the last
+        // line sent): no turn change will come back for it.
+        std::function<void()> GetTurnRefused;
         std::function<void(std::int32_t in_lTurn, const std::string& in_sSaveData)> GetSaveConfirm;
         // "saveconfirm" during the set-up, after the decks and before "start": asks and checks
         // the text; true when the player took it over. The client answers the server and keeps

@@ -28,6 +28,9 @@ bool SameSaveText(std::string_view a, std::string_view b) {
 void NetworkBridge::Attach(CClientCommand::Events& events) {
     events.GetStart = [this](const CGAME_DATA& game) { CCC_GetStart(game); };
     events.GetTurn = [this] { CCC_GetTurn(); };
+    events.GetTurnRefused = [this] {
+        if (NetworkGameRunning()) mainWindow_.gSpriteMap()->TurnEndRefused();
+    };
     events.GetSaveConfirm = [this](std::int32_t turn, const std::string& text) {
         CCC_GetSaveConfirm(turn, text);
     };

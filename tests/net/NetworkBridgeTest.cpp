@@ -102,6 +102,31 @@ TEST_F(Bridge, SaveConfirmationAnswersAndTakesOverOnlyWhatCanBePlayedHere) {
     EXPECT_TRUE(ann.rig.host.ScriptDone());
 }
 
+TEST_F(Bridge, ATurnEndTheServerRefusesMayBeAskedForAgain) {
+    const Lines turn{"/turn"};
+    // Refused with "nak turn", or with an error while "/turn" was the last line sent.
+    for (const std::string& refusal : {std::string("/nak turn"), std::string("/system 5 not playing")}) {
+        SCOPED_TRACE(refusal);
+        ann.Board().SetMode(board::cmTurnEnd);
+        ASSERT_EQ(ann.rig.TakeSent(), turn);
+        // On its way: a second request sends nothing.
+        ann.Board().SetMode(board::cmTurnEnd);
+        EXPECT_TRUE(ann.rig.TakeSent().empty());
+        if (refusal.rfind("/system", 0) == 0) ann.rig.host.ExpectBox("turn\r\nnot playing");
+        Arrive(refusal);
+        EXPECT_TRUE(ann.rig.host.ScriptDone());
+        // No turn change comes for it: the turn end may be asked for again.
+        ann.Board().SetMode(board::cmTurnEnd);
+        EXPECT_EQ(ann.rig.TakeSent(), turn);
+        Arrive("/nak turn");
+    }
+    // The relayed turn change still ends one turn.
+    ann.Board().SetMode(board::cmTurnEnd);
+    ann.rig.TakeSent();
+    Arrive("/turn");
+    EXPECT_EQ(ann.board.status.TrunCount(), 1);
+}
+
 TEST_F(Bridge, TheTextOfAFileJustSavedHereIsTheRunningGame) {
     // A turn handed over, so that the running game's text is not that of its start.
     ann.Board().ExecuteSummon(1, 1, false);
