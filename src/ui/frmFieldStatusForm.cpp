@@ -63,26 +63,26 @@ frmFieldStatusForm::frmFieldStatusForm(frmMain& main, BoardLink& link)
     // font before the program needs it.
     turnLine_ = turn;
     QLineEdit* name = AddTextBox("txtName", "Name", {720, 360, 1935, 375});
-    SetFont(name, kNamePoints, true);
+    SetFontWhenShown(name, kNamePoints, true);
     QLabel* fieldPower = AddLabel("labFieldPower", text::labFieldPower, {2640, 480, 1320, 180}, right);
     QLabel* coordinates = AddLabel("labCoordinates", "X,Y", {3480, 600, 480, 180}, right);
     coordinates->hide();
     QPlainTextEdit* detail = AddMultiLineBox("txtDetail", {120, 840, 3855, 375});
     AddLine("Line1", 0, 4080, kLine1);
     QLineEdit* unitName = AddTextBox("txtUnitName", "UnitName", {840, 1560, 2415, 390});
-    SetFont(unitName, kNamePoints, true);
+    SetFontWhenShown(unitName, kNamePoints, true);
     comDetail_ = new QPushButton(QString::fromUtf8(text::comDetail), this);
     comDetail_->setObjectName(QStringLiteral("comDetail"));
     Place(comDetail_, {3360, 1680, 615, 255});
-    SetFont(AddLabel("labHP", text::labHP, {330, 2040, 405, 180}, right), 0, true);
+    SetFontWhenShown(AddLabel("labHP", text::labHP, {330, 2040, 405, 180}, right), 0, true);
     QLineEdit* hitPoint = AddTextBox("txtHitPoint", "HitPoint", {840, 2040, 1575, 270}, right);
-    SetFont(AddLabel("Label1", text::Label1, {2520, 2160, 1230, 180}, centre), 0, true);
+    SetFontWhenShown(AddLabel("Label1", text::Label1, {2520, 2160, 1230, 180}, centre), 0, true);
     QLineEdit* condition = AddTextBox("txtNowCondition", "NowCondition", {2520, 2400, 1455, 615}, centre);
-    SetFont(AddLabel("labRestMoveCount", text::labRestMoveCount, {360, 2400, 1035, 180}, right), 0, true);
+    SetFontWhenShown(AddLabel("labRestMoveCount", text::labRestMoveCount, {360, 2400, 1035, 180}, right), 0, true);
     QLineEdit* moveCount = AddTextBox("txtMoveCount", "MoveCount", {1560, 2400, 855, 270});
-    SetFont(AddLabel("Label2", text::Label2, {510, 2760, 885, 180}, right), 0, true);
+    SetFontWhenShown(AddLabel("Label2", text::Label2, {510, 2760, 885, 180}, right), 0, true);
     QLineEdit* attackAble = AddTextBox("txtAttackAble", "AttackAbleFlag", {1560, 2760, 855, 270});
-    SetFont(attackAble, 0, true);
+    SetFontWhenShown(attackAble, 0, true);
     AddLine("Line2", 0, 4080, kLine2);
 
     // The boxes read as labels.
@@ -113,7 +113,15 @@ void frmFieldStatusForm::SetText(Text control, const std::string& text) {
     }
 }
 
+void frmFieldStatusForm::SetFontWhenShown(QWidget* control, double points, bool bold) {
+    shownFonts_.push_back({control, points, bold});
+}
+
 void frmFieldStatusForm::showEvent(QShowEvent* event) {
+    // Set before the first paint: a box lays its text out again in its new font, which would load
+    // the bold and larger fonts at start-up, long before the window is first shown.
+    for (const ShownFont& shown : shownFonts_) SetFont(shown.control, shown.points, shown.bold);
+    shownFonts_.clear();
     if (!turnLineFitted_) {
         FitTurnLine(*turnLine_);
         turnLineFitted_ = true;

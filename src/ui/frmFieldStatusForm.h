@@ -4,6 +4,7 @@
 // detail window.
 
 #include <map>
+#include <vector>
 
 #include "board/Ports.h"
 #include "ui/BoardLink.h"
@@ -40,6 +41,15 @@ private:
     // Places the turn line for its text: when the text is set, and when the window is first
     // shown.
     void FitTurnLine(QWidget& line) const;
+    // Gives the control its font when the window is first shown.
+    void SetFontWhenShown(QWidget* control, double points, bool bold);
+
+    struct ShownFont {
+        QWidget* control;
+        double points;
+        bool bold;
+    };
+    std::vector<ShownFont> shownFonts_;
 
     std::map<Text, QWidget*> texts_;
     QWidget* turnLine_ = nullptr;
