@@ -115,6 +115,29 @@ TEST_F(BoardWindowFormsTest, TurnLineIsPlacedForItsTextWhenTheWindowIsFirstShown
     EXPECT_EQ(line->geometry().right(), laidOutRight);
 }
 
+TEST_F(BoardWindowFormsTest, FieldStatusShowsItsNamesLargerAndItsCaptionsBoldWhenShown) {
+    status_->SetText(FieldText::txtName, "平地");
+    status_->Show();
+    const QFont plain = status_->font();
+    const struct {
+        const char* name;
+        double points;
+    } bold[] = {{"txtName", 11.25}, {"txtUnitName", 11.25}, {"labHP", 0},
+                {"Label1", 0},      {"labRestMoveCount", 0}, {"Label2", 0},
+                {"txtAttackAble", 0}};
+    for (const auto& control : bold) {
+        SCOPED_TRACE(control.name);
+        const auto* widget = status_->findChild<QWidget*>(QString::fromUtf8(control.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->font().bold());
+        EXPECT_DOUBLE_EQ(widget->font().pointSizeF(), control.points > 0 ? control.points : plain.pointSizeF());
+    }
+    const auto* hitPoint = status_->findChild<QWidget*>(QStringLiteral("txtHitPoint"));
+    ASSERT_NE(hitPoint, nullptr);
+    EXPECT_FALSE(hitPoint->font().bold());
+    EXPECT_EQ(TextOfControl(*status_, "txtName"), "平地");
+}
+
 TEST_F(BoardWindowFormsTest, TurnLineStaysWholeInsideTheWindowAndEndsWhereItsPlaceEnds) {
     auto* line = status_->findChild<QLabel*>(QStringLiteral("labTurn"));
     ASSERT_NE(line, nullptr);
