@@ -43,6 +43,11 @@ void Row(const std::string& what, const std::string& measure, const std::string&
 
 }  // namespace
 
+double Find(const Timings& timings, const std::string& name) {
+    const auto found = timings.find(name);
+    return found == timings.end() ? -1 : found->second;
+}
+
 std::string Seconds(double seconds) {
     char buffer[64];
     if (seconds >= 1.0) {

@@ -16,6 +16,8 @@ using Timings = std::map<std::string, double>;
 
 // Runs the benchmarks (argc/argv as Google Benchmark takes them) and returns their timings.
 Timings RunBenchmarks(int argc, char** argv);
+// The timing of that name, or -1 when the run has none (the row then says so).
+double Find(const Timings& timings, const std::string& name);
 
 // A goal that a measure stays below a multiple of its baseline.
 void PrintRatioRow(const std::string& what, double measure, double baseline, double maxRatio);

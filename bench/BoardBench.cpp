@@ -228,10 +228,6 @@ BENCHMARK(BM_NewGame)->ArgName("size")->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGame)->ArgName("size")->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Attack)->ArgName("size")->Arg(200)->Unit(benchmark::kMillisecond);
 
-double Time(const Timings& timings, const std::string& name) {
-    auto found = timings.find(name);
-    return found == timings.end() ? -1 : found->second;
-}
 
 }  // namespace
 }  // namespace vasq::bench
@@ -245,7 +241,7 @@ int main(int argc, char** argv) {
         game->Use();
         game.reset();
     }
-    auto sized = [&t](const char* name, int size) { return Time(t, std::string(name) + "/size:" + std::to_string(size)); };
+    auto sized = [&t](const char* name, int size) { return Find(t, std::string(name) + "/size:" + std::to_string(size)); };
     for (int size : kSizes) {
         const std::string what = "full redraw " + std::to_string(size) + "x" + std::to_string(size) + " vs memcpy";
         if (size == 100 || size == 200) {
@@ -270,6 +266,6 @@ int main(int argc, char** argv) {
     PrintLimitRow("save text build+parse+check 4x200 on 100x100", sized("BM_SaveText", 100), 0.0002, "s");
     PrintInfoRow("turn change 200x200 (board only)", sized("BM_TurnChange", 200), "s");
     PrintInfoRow("turn change 100x100 (board only)", sized("BM_TurnChange", 100), "s");
-    PrintInfoRow("13-slot combat", Time(t, "BM_Combat13"), "s");
+    PrintInfoRow("13-slot combat", Find(t, "BM_Combat13"), "s");
     return 0;
 }

@@ -149,11 +149,6 @@ void BM_RelayTurnHandOver(benchmark::State& state) {
 BENCHMARK(BM_RelayCommand)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RelayTurnHandOver)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
-double Find(const Timings& timings, const std::string& name) {
-    const auto found = timings.find(name);
-    return found == timings.end() ? -1 : found->second;
-}
-
 }  // namespace
 }  // namespace vasq::bench
 

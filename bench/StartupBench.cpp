@@ -162,11 +162,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--baseline-window") == 0) return BaselineWindow(argc, argv);
     gSelf = fs::canonical("/proc/self/exe").string();
     const Timings t = RunBenchmarks(argc, argv);
-    auto time = [&t](const std::string& name) {
-        auto found = t.find(name);
-        return found == t.end() ? -1.0 : found->second;
-    };
     const std::string name = "BM_StartProgram/iterations:20/manual_time";
-    PrintRatioRow("start to first paint vs one-label Qt window", time(name), time(name + "#baseline_s"), 1.3);
+    PrintRatioRow("start to first paint vs one-label Qt window", Find(t, name), Find(t, name + "#baseline_s"), 1.3);
     return 0;
 }

@@ -400,11 +400,6 @@ double Median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
-double Find(const Timings& timings, const std::string& name) {
-    const auto found = timings.find(name);
-    return found == timings.end() ? -1 : found->second;
-}
-
 }  // namespace
 }  // namespace vasq::bench
 

@@ -1,5 +1,6 @@
-// The interface tests run without a display: the offscreen platform is chosen before the
-// application exists, so that test discovery works the same way.
+// The interface tests, and the whole-program tests that share this main(), run without a
+// display: the offscreen platform is chosen before the application exists, so that test
+// discovery works the same way.
 
 #include <gtest/gtest.h>
 
