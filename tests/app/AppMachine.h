@@ -161,16 +161,8 @@ public:
     }
     // The item's key pressed in the active main window.
     void PressShortcut(const char* item) {
-        QAction* action = main->MenuItem(item);
-        ASSERT_NE(action, nullptr) << item;
-        ASSERT_FALSE(action->shortcut().isEmpty()) << item;
         main->activateWindow();
-        QApplication::setActiveWindow(main.get());
-        const QKeyCombination key = action->shortcut()[0];
-        QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-        QApplication::sendEvent(main.get(), &press);
-        QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-        QApplication::sendEvent(main.get(), &release);
+        vasq::test::PressShortcut(*main, item);
     }
     // A click with the left button in the middle of a cell of the map picture.
     void ClickCell(std::int32_t cell) {

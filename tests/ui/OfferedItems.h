@@ -5,6 +5,11 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "ui/frmMain.h"
 
 namespace vasq::test {
@@ -19,6 +24,22 @@ std::string OfferedItems(const ui::frmMain& window, const std::pair<const char*,
         offered += label;
     }
     return offered;
+}
+
+// Presses the item's own key combination in the window, made the active window first, as the
+// player's key reaches it. The item must have a shortcut.
+inline void PressShortcut(ui::frmMain& window, const char* item) {
+    const QAction* action = window.MenuItem(item);
+    if (action == nullptr || action->shortcut().isEmpty()) {
+        ADD_FAILURE() << item << " has no shortcut";
+        return;
+    }
+    QApplication::setActiveWindow(&window);
+    const QKeyCombination key = action->shortcut()[0];
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
+    QApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
+    QApplication::sendEvent(&window, &release);
 }
 
 }  // namespace vasq::test

@@ -21,6 +21,7 @@
 #include "model/UnitInformation.h"
 #include "model/UnitWeapon.h"
 #include "ui/MainWindowFixture.h"
+#include "ui/OfferedItems.h"
 #include "ui/StatusPanel.h"
 
 namespace vasq::test {
@@ -257,15 +258,6 @@ TEST_F(MainWindowTest, BoardDrivesTheItemsItNamesAndThePointer) {
 }
 
 // --- Shortcuts ---
-
-// Presses an item's own key combination on the window.
-void PressShortcut(frmMain& window, const char* item) {
-    const QKeyCombination key = window.MenuItem(item)->shortcut()[0];
-    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    QApplication::sendEvent(&window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-    QApplication::sendEvent(&window, &release);
-}
 
 TEST_F(MainWindowTest, ShortcutActsOnlyWhenItsItemAndEveryMenuAboveAreVisibleAndEnabled) {
     struct ShortcutCase {

@@ -45,14 +45,6 @@ std::string Offered(const frmMain& window) {
 const std::string kOwnTurnWithMaster = "TurnEnd Move Summon Repair Data";
 const std::string kOtherTurn = "Data";
 
-void PressShortcut(frmMain& window, const char* item) {
-    QApplication::setActiveWindow(&window);
-    const QKeyCombination key = window.MenuItem(item)->shortcut()[0];
-    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    QApplication::sendEvent(&window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-    QApplication::sendEvent(&window, &release);
-}
 
 // Ctrl+E held down: the first press and then the key's repeats.
 void HoldShortcut(frmMain& window, const char* item, int repeats) {
