@@ -37,7 +37,6 @@ private:
 
 NetworkPlay::NetworkPlay(ui::frmMain& mainForm, board::HostServices& host, Options options)
     : mainForm_(mainForm),
-      host_(host),
       lobbyHost_(options.lobbyHost ? static_cast<board::HostServices&>(*options.lobbyHost) : host),
       options_(std::move(options)),
       mainWindow_(std::make_unique<MainWindowForNetwork>(mainForm)),

@@ -52,7 +52,6 @@ public:
 
     // The client while network play lasts, else null.
     net::CClientCommand* Client() const { return client_.get(); }
-    net::NetworkBridge& Bridge() { return *bridge_; }
 
 private:
     class MainWindowForNetwork;
@@ -60,7 +59,6 @@ private:
     std::unique_ptr<net::LobbyWindowPort> CreateLobbyWindow(net::LobbyClientPort& client);
 
     ui::frmMain& mainForm_;
-    board::HostServices& host_;
     board::HostServices& lobbyHost_;
     Options options_;
     std::unique_ptr<MainWindowForNetwork> mainWindow_;

@@ -35,12 +35,6 @@ struct Program {
     // Ends before the main window: its end unloads the lobby window and writes the client
     // settings.
     std::unique_ptr<vasq::app::NetworkPlay> networkPlay;
-
-    ~Program() {
-        networkPlay.reset();
-        mainForm.reset();
-        boardWindows.reset();
-    }
 };
 
 void Main(Program& program) {

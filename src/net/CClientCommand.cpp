@@ -337,16 +337,16 @@ void CClientCommand::OnNak(const std::string& argument) {
     } else if (argument == "change") {
         FCC_->ChangeMode(LobbyAfterGame, "");
     }
-    const bool turnRefused = platform::AsciiLower(FirstWord(argument)) == "turn";
+    const std::string refusedWord = platform::AsciiLower(FirstWord(argument));
     SystemLine("/" + argument + Texts::kRefused);
-    if (pendingRoomRequest_ && platform::AsciiLower(FirstWord(argument)) == pendingRoomRequest_->word) {
+    if (pendingRoomRequest_ && refusedWord == pendingRoomRequest_->word) {
         pendingRoomRequest_.reset();
     }
     if (!argument.empty() && !LastCommand_.empty() &&
         FirstWord(LastCommand_) != FirstWord(argument)) {
         LastCommand_ = FirstWord(argument);
     }
-    if (turnRefused) {
+    if (refusedWord == "turn") {
         if (auto raise = events_.GetTurnRefused) raise();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The network client: owns the lobby window, the chat connection and the client record, turns
 // the lobby window's requests into connections and protocol lines, reads every received line,
-// keeps the lobby window current and raises events for the main window. It is also the board's
-// network port while network play lasts.
+// keeps the lobby window current and raises events for the main window; the network bridge
+// hands it the board's lines.
 //
 // Its owner releases it through Release(): the client is destroyed from the event loop, once none
 // of its calls runs (a modal box inside a handler lets window events run, and closing the lobby
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "board/NetworkPort.h"
+#include "board/GameCommand.h"
 #include "board/Ports.h"
 #include "net/CTalkvineClient.h"
 #include "net/CGAME_DATA.h"
@@ -32,7 +32,7 @@ namespace vasq::net {
 // Shows the connection dialog for the record, owned by the window; 1 OK, 2 Cancel, 0 closed.
 using ConnectionDialogRunner = std::function<std::int32_t(TCLIENT_INFO& TCI, QWidget* OwnerForm)>;
 
-class CClientCommand : public board::NetworkPort {
+class CClientCommand {
 public:
     struct Services {
         board::HostServices* host = nullptr;
@@ -66,7 +66,7 @@ public:
 
     // Reads the client settings, creates and shows the lobby window, then Init.
     explicit CClientCommand(Services services);
-    ~CClientCommand() override;
+    ~CClientCommand();
     CClientCommand(const CClientCommand&) = delete;
     CClientCommand& operator=(const CClientCommand&) = delete;
 
@@ -95,10 +95,11 @@ public:
     std::uint32_t GameNumber() const { return gameNumber_; }
     const std::string& LastCommand() const { return LastCommand_; }
 
-    // board::NetworkPort
-    void CCCTurn() override;
-    void CCCChange(std::int32_t TurnCount, const std::string& SaveData) override;
-    void CCCCommand(const board::GameCommand& command) override;
+    // The lines of the board's turn ends, turn changes and commands, which the bridge (the board's
+    // network port) hands on while its game is live.
+    void CCCTurn();
+    void CCCChange(std::int32_t TurnCount, const std::string& SaveData);
+    void CCCCommand(const board::GameCommand& command);
 
 private:
     class LobbyEvents;

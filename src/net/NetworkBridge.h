@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/NetworkPort.h"
 #include "net/CClientCommand.h"
 
 namespace vasq::model {

@@ -217,9 +217,7 @@ ProfileIndex::ProfileIndex(std::string fileBytes)
     : bytes_(std::make_unique<const std::string>(std::move(fileBytes))) {
     std::string_view bytes = *bytes_;
     const FileEncoding encoding = TakeEncoding(bytes);
-    std::size_t lines = 1;
-    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos; at = bytes.find('\n', at + 1)) ++lines;
-    entries_.reserve(lines);
+    entries_.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     // Keys before any section belong to no section anybody finds.
     ForEachLine(bytes, [&](std::string_view raw, std::string_view) {
         // Text in the file's encoding that is plain ASCII reads the same in UTF-8.
@@ -290,25 +288,8 @@ ProfileIndex::NumberedKeys::NumberedKeys(Section section, std::string_view prefi
 
 namespace {
 
-// Eight bytes at a time, for the short names of numbered keys.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y) return false;
-    }
-    for (; i < n; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
-}
-
 bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {
-    if (name.size() < prefix.size()) return false;
-    name = name.substr(0, prefix.size());
-    return SameBytes(name.data(), prefix.data(), prefix.size()) || EqualsIgnoringAsciiCase(name, prefix);
+    return name.size() >= prefix.size() && EqualsIgnoringAsciiCase(name.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
@@ -326,7 +307,7 @@ std::optional<std::string_view> ProfileIndex::NumberedKeys::Find(std::int32_t nu
         for (std::size_t i = next_, last = section_.keys_->end; i < last; ++i) {
             const std::string_view name = section_.entries_[i].name;
             const bool prefixed = StartsWithIgnoringCase(name, prefix);
-            if (prefixed && name.size() == size && SameBytes(name.data() + prefix.size(), digits.data(), digits.size())) {
+            if (prefixed && name.size() == size && name.substr(prefix.size()) == digits) {
                 next_ = i + 1;
                 ++expected_;
                 return section_.entries_[i].value;

@@ -13,12 +13,7 @@
 
 namespace vasq::ui {
 
-using qtkit::TwipsRect;
 using qtkit::TwipsToPixels;
-
-namespace {
-
-}  // namespace
 
 void SetControlText(QWidget* control, const std::string& text) {
     // A label or box that already shows the text is left alone: setting it again would lay it

@@ -258,11 +258,11 @@ std::string QtHostServices::ShowFileDialog(board::FileDialogKind kind,
                                            const board::FileDialogRequest& request) {
     // A fresh dialog each time: every call starts in its folder with an empty name.
     const bool saving = kind == board::FileDialogKind::Save;
-    const bool mustExist = !saving && (request.Flags & kFileMustExistFlag);
+    const bool mustExist = !saving && (request.Flags & board::kFileMustExistFlag);
     FileDialog dialog(AskingWindow(), ToQt(request.DialogTitle), ToQt(request.InitDir), mustExist);
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (saving && !(request.Flags & kOverwritePromptFlag)) {
+    if (saving && !(request.Flags & board::kOverwritePromptFlag)) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     }
     QString suffix = ToQt(request.DefaultExt);

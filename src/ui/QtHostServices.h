@@ -56,8 +56,4 @@ QString QtFileFilter(const std::string& filter);
 // and stays open.
 inline constexpr char kFileMissingText[] = "指定されたファイルは存在しません。";
 
-// Flags of the platform's file dialog that change what the dialog does: the board's names.
-inline constexpr std::int32_t kOverwritePromptFlag = board::kOverwritePromptFlag;
-inline constexpr std::int32_t kFileMustExistFlag = board::kFileMustExistFlag;
-
 }  // namespace vasq::ui

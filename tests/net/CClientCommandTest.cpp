@@ -374,10 +374,9 @@ TEST_F(ClientCommand, PlayWordsActOnlyWhileAGameIsPlayed) {
 
 TEST_F(ClientCommand, BoardSendersFormTheirLines) {
     rig.LogOn();
-    board::NetworkPort& port = *rig.client;
-    port.CCCTurn();
-    port.CCCChange(5, "save\r\ntext");
-    port.CCCCommand(board::GameCommand::Attack(3, 21));
+    rig.client->CCCTurn();
+    rig.client->CCCChange(5, "save\r\ntext");
+    rig.client->CCCCommand(board::GameCommand::Attack(3, 21));
     EXPECT_EQ(rig.TakeSent(), (Lines{"/turn", "/change 5 save\r\ntext", "/game Attack 3 21"}));
 }
 
