@@ -261,6 +261,12 @@ protected:
     bool PaintCell(std::int32_t cell, const model::UnitInformation* unit);
     // Every cell of the field into the picture, a line of pixels at a time.
     void PaintAllCells();
+    // The terrain and unit pictures of a cell with that unit on it, for both ways of painting.
+    struct CellLayers {
+        std::optional<std::int32_t> terrainImage;
+        std::optional<CellUnitImage> unitImage;
+    };
+    CellLayers LayersOf(std::int32_t cell, const model::UnitInformation* unit) const;
 
     // Click handling and menus: one step per command mode; each answers the result of the
     // executor it called, or nothing when it called none.

@@ -60,14 +60,9 @@ void SpriteMap::PaintAllCells() {
         bool composed = true;
         for (std::int32_t column = 0; column < columns && composed; ++column) {
             const std::int32_t cell = first + column;
-            std::optional<std::int32_t> terrainImage;
-            if (const auto& terrain = Field_.Terrain(cell)) terrainImage = terrain->mymdImageNumber();
-            std::optional<CellUnitImage> unitImage;
-            const model::UnitInformation* unit = Field_.Unit(cell).get();
-            if (const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr) {
-                unitImage = UnitImageOf(*type, unit->myuuTeamNumber());
-            }
-            pictures[static_cast<std::size_t>(column)] = painter_->Composed(Field_.Tile(cell), terrainImage, unitImage);
+            const CellLayers layers = LayersOf(cell, Field_.Unit(cell).get());
+            pictures[static_cast<std::size_t>(column)] =
+                painter_->Composed(Field_.Tile(cell), layers.terrainImage, layers.unitImage);
             composed = pictures[static_cast<std::size_t>(column)] != nullptr;
         }
         const PixelRect at = CellRect(first);
@@ -97,14 +92,18 @@ bool SpriteMap::PaintCell(std::int32_t cell, const model::UnitInformation* unit)
     // Before the first whole redraw there is no picture to draw into.
     if (picMapDisplay_.Empty() || !Field_.InMap(cell)) return false;
     const PixelRect at = CellRect(cell);
-    std::optional<std::int32_t> terrainImage;
-    if (const auto& terrain = Field_.Terrain(cell)) terrainImage = terrain->mymdImageNumber();
-    std::optional<CellUnitImage> unitImage;
-    if (const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr) {
-        unitImage = UnitImageOf(*type, unit->myuuTeamNumber());
-    }
-    painter_->PaintCell(picMapDisplay_, at.x, at.y, Field_.Tile(cell), terrainImage, unitImage);
+    const CellLayers layers = LayersOf(cell, unit);
+    painter_->PaintCell(picMapDisplay_, at.x, at.y, Field_.Tile(cell), layers.terrainImage, layers.unitImage);
     return true;
+}
+
+SpriteMap::CellLayers SpriteMap::LayersOf(std::int32_t cell, const model::UnitInformation* unit) const {
+    CellLayers layers;
+    if (const auto& terrain = Field_.Terrain(cell)) layers.terrainImage = terrain->mymdImageNumber();
+    if (const model::UnitData* type = unit ? unit->myuuUnitConstantData() : nullptr) {
+        layers.unitImage = UnitImageOf(*type, unit->myuuTeamNumber());
+    }
+    return layers;
 }
 
 }  // namespace vasq::board

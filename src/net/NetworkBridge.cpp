@@ -111,13 +111,13 @@ bool NetworkBridge::StartNewGame(const CGAME_DATA& game) {
 }
 
 bool NetworkBridge::StartSavedGame(const CGAME_DATA& game) {
-    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
-    if (!ReadPlayable(game.SaveData(), received)) return false;
+    const std::unique_ptr<board::ControlSaveData> received = ReadPlayable(game.SaveData());
+    if (!received) return false;
     // The saved game goes on as this network game, whatever kind of game it was saved from.
     model::GlobalStatus& status = *mainWindow_.gGlobalStatus();
     status.Create(game.MAP()->TeamCount(), model::gkNetwork);
     status.MyTeam(game.UserTeam() - 1);
-    mainWindow_.gSpriteMap()->StartGame(&received);
+    mainWindow_.gSpriteMap()->StartGame(received.get());
     return true;
 }
 
@@ -147,13 +147,14 @@ bool NetworkBridge::AskToReplace() {
     return host_.MsgBox(question) == board::MsgAnswer::Yes;
 }
 
-bool NetworkBridge::ReadPlayable(const std::string& saveText, board::ControlSaveData& into) {
-    if (into.ParseSaveData(saveText) && mainWindow_.gSpriteMap()->CanRestartFrom(into)) return true;
+std::unique_ptr<board::ControlSaveData> NetworkBridge::ReadPlayable(const std::string& saveText) {
+    auto into = std::make_unique<board::ControlSaveData>(mainWindow_.gControlSaveData()->Context());
+    if (into->ParseSaveData(saveText) && mainWindow_.gSpriteMap()->CanRestartFrom(*into)) return into;
     board::MsgBoxRequest box;
     box.prompt = Texts::kLoadFailed;
     box.title = Texts::kErrorTitle;
     host_.MsgBox(box);
-    return false;
+    return nullptr;
 }
 
 void NetworkBridge::CCC_GetSaveConfirm(std::int32_t, const std::string& in_sSaveData) {
@@ -178,8 +179,7 @@ bool NetworkBridge::CCC_GetSetUpSaveConfirm(std::int32_t, const std::string& in_
     if (!mainWindow_.gSpriteMap() || !mainWindow_.gControlSaveData() || !AskToReplace()) return false;
     // The box let events run; the main window may have let its board go.
     if (!mainWindow_.gSpriteMap() || !mainWindow_.gControlSaveData()) return false;
-    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
-    return ReadPlayable(in_sSaveData, received);
+    return ReadPlayable(in_sSaveData) != nullptr;
 }
 
 void NetworkBridge::CCC_GetChange(std::int32_t, const std::string& in_sSaveData) {
@@ -191,10 +191,10 @@ void NetworkBridge::CCC_GetChange(std::int32_t, const std::string& in_sSaveData)
 bool NetworkBridge::TakeOver(const std::string& saveText) {
     // Read into an object of its own: the running game's text stays where it is until the
     // restart has replaced the game.
-    board::ControlSaveData received(mainWindow_.gControlSaveData()->Context());
-    if (!ReadPlayable(saveText, received)) return false;
-    mainWindow_.gGlobalStatus()->MyTeam(LocalArmyFor(received));
-    mainWindow_.gSpriteMap()->StartGame(&received);
+    const std::unique_ptr<board::ControlSaveData> received = ReadPlayable(saveText);
+    if (!received) return false;
+    mainWindow_.gGlobalStatus()->MyTeam(LocalArmyFor(*received));
+    mainWindow_.gSpriteMap()->StartGame(received.get());
     return true;
 }
 

@@ -11,6 +11,7 @@
 // nothing and takes no relayed word; the next start closes it and begins the new game.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -95,8 +96,8 @@ private:
     // "Replace with the received data?"; true for Yes.
     bool AskToReplace();
     // Parses a received save text into a fresh object and checks that the board can restart
-    // from it; else the failure box and false.
-    bool ReadPlayable(const std::string& saveText, board::ControlSaveData& into);
+    // from it; else the failure box and null.
+    std::unique_ptr<board::ControlSaveData> ReadPlayable(const std::string& saveText);
     // Restarts the board from a received save text; false (the failure box shown, the running
     // game and the save data untouched) when the text cannot be played here.
     bool TakeOver(const std::string& saveText);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QScreen>
 #include <QStyle>
 #include <QWidget>
 
@@ -22,7 +23,21 @@ QMargins& LastFrameSeen() {
     return frame;
 }
 
+// Where a window is on the screen: a top-level window with its frame, a child window (of the
+// main window's area) as the rectangle it covers.
+QRect ScreenRect(const QWidget& window) {
+    if (window.isWindow()) return window.frameGeometry();
+    return {window.mapToGlobal(QPoint(0, 0)), window.size()};
+}
+
 }  // namespace
+
+void CentreOver(QWidget& window, const QWidget& over) {
+    QRect placed = window.frameGeometry();
+    placed.moveCenter(ScreenRect(over).center());
+    if (const QScreen* screen = over.screen()) placed = KeepInside(placed, screen->availableGeometry());
+    window.move(placed.topLeft());
+}
 
 QRect KeepInside(const QRect& rect, const QRect& area) {
     const int width = std::min(rect.width(), area.width());

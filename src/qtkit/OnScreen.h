@@ -18,6 +18,10 @@ QRect KeepInside(const QRect& rect, const QRect& area);
 // whole window, frame included, lies inside the area.
 QRect KeepOnScreen(const QRect& area, const QRect& client, const QMargins& frame);
 
+// Centres the window over another (a top-level window with its frame, a child window of the main
+// window's area as the rectangle it covers), kept on the other window's screen.
+void CentreOver(QWidget& window, const QWidget& over);
+
 // True once the window is shown and framed: its frame is its own from then on.
 bool FrameKnown(const QWidget& window);
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "qtkit/OnScreen.h"
 #include "qtkit/QtText.h"
 #include "ui/IconLoad.h"
 
@@ -159,13 +160,11 @@ void MapChoiceFormWindow::TakeOwner(const model::MapChoiceOwner* OwnerForm) {
     const auto* owner = dynamic_cast<const QWidget*>(OwnerForm);
     if (owner) form_->setParent(const_cast<QWidget*>(owner), form_->windowFlags());
     const QWidget* over = owner ? owner->window() : QApplication::activeWindow();
-    QRect area;
     if (over && over != form_) {
-        area = over->frameGeometry();
+        qtkit::CentreOver(*form_, *over);
     } else if (const QScreen* screen = form_->screen()) {
-        area = screen->availableGeometry();
+        form_->move(screen->availableGeometry().center() - form_->rect().center());
     }
-    if (!area.isEmpty()) form_->move(area.center() - form_->rect().center());
 }
 
 SetForm::SetForm(model::MapChoiceEvents& handler, std::function<void()> closedByUser)

@@ -35,20 +35,6 @@ constexpr char kNoCaption[] = "いいえ(&N)";
 constexpr int kBoxChromeWidth = 120;
 constexpr char kFileMissingTitle[] = "エラー発生";
 
-// Where a window is on the screen: a top-level window with its frame, a child window (of the
-// main window's area) as the rectangle it covers.
-QRect ScreenRect(const QWidget& window) {
-    if (window.isWindow()) return window.frameGeometry();
-    return {window.mapToGlobal(QPoint(0, 0)), window.size()};
-}
-
-// Centres the dialog over the window, kept on the window's screen.
-void CentreOver(QWidget& dialog, const QWidget& window) {
-    QRect placed = dialog.frameGeometry();
-    placed.moveCenter(ScreenRect(window).center());
-    if (const QScreen* screen = window.screen()) placed = qtkit::KeepInside(placed, screen->availableGeometry());
-    dialog.move(placed.topLeft());
-}
 
 // A dialog that opens centred over the window that asked for it, once it has its size (a
 // message box takes its size as it is shown); the platform would centre it over the top-level
@@ -63,7 +49,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         Dialog::showEvent(event);
-        if (asking_) CentreOver(*this, *asking_);
+        if (asking_) qtkit::CentreOver(*this, *asking_);
     }
 
 private:
